@@ -1,0 +1,13 @@
+#pragma once
+// TForm10: the view placement dialog.
+
+#include <QDialog>
+
+class TForm10 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm10(QWidget *parent = nullptr);
+};
+
+extern TForm10 *Form10;

@@ -1,0 +1,13 @@
+#pragma once
+// TForm9: the arrow direction dialog.
+
+#include <QDialog>
+
+class TForm9 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm9(QWidget *parent = nullptr);
+};
+
+extern TForm9 *Form9;
