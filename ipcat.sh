@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core fonts-wine qt6-translations-l10n
-          g++-mingw-w64-x86-64)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core fonts-wine qt6-translations-l10n)
+# The tests also cross-compile the archive's Windows adapter.
+[ "${1:-}" = test ] && packages+=(g++-mingw-w64-x86-64)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -18,11 +19,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+# IPCAT_CMAKE lets a test watch which targets a command builds.
+cmake=${IPCAT_CMAKE:-cmake}
+"$cmake" -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 case "${1:-}" in
 run)
+    # Only what the run needs: a newcomer should not wait for every test and
+    # benchmark to compile before the first window shows.
+    "$cmake" --build build --target ipcat ipcat-archive
     # A demo workspace on first use: the local archive with a sample product
     # as its current object, the exchange folder and sample pictures. Later
     # runs keep what is there.
@@ -37,6 +42,7 @@ run)
     exec "$bin/ipcat"
     ;;
 test)
+    "$cmake" --build build
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure
     ;;
