@@ -2,6 +2,8 @@
 
 #include "localarchive.h"
 
+#include <QDir>
+
 #ifdef _WIN32
 #include "comsearchserver.h"
 #endif
@@ -11,7 +13,8 @@ namespace {
 std::unique_ptr<SearchServer> createDefaultServer()
 {
 #ifdef _WIN32
-    // The real archive wins wherever its automation server is registered.
+    // The real archive wins wherever its automation server is registered;
+    // one that is registered but out of reach throws rather than stands aside.
     if (auto server = createComSearchServer())
         return server;
 #endif
@@ -38,4 +41,11 @@ std::unique_ptr<SearchServer> CoTS4App::Create()
     if (!server)
         throw SearchError(QStringLiteral("Сервер архива не создан."));
     return server;
+}
+
+QString archiveLocation(SearchServer &server)
+{
+    if (auto *local = dynamic_cast<LocalArchive *>(&server))
+        return QDir::toNativeSeparators(local->database().path());
+    return {};
 }

@@ -52,11 +52,16 @@ public:
 using SearchServerFactory = std::function<std::unique_ptr<SearchServer>()>;
 
 // Replaces the factory behind CoTS4App::Create; an empty function puts the
-// default back (the automation server where it is registered, otherwise the
-// local archive beside the executable).
+// default back (the automation server where it is registered, the local
+// archive beside the executable where none is; a registered server that
+// cannot be reached is an error, never silently replaced).
 void setSearchServerFactory(SearchServerFactory factory);
 
 // The creator of the archive's server object, one per command.
 struct CoTS4App {
     static std::unique_ptr<SearchServer> Create();
 };
+
+// The archive a server object enters into, for telling the user: the local
+// archive's file; empty for the automation server and for a test's server.
+QString archiveLocation(SearchServer &server);

@@ -111,14 +111,24 @@ void TForm3::Button2Click()
                 progress.setValue(done);
             });
         progress.reset();
+        // The closing text stays as users know it; where the local archive
+        // took the files, the box also names its file.
+        const QString location = archiveLocation(*server);
+        const QString archive =
+            location.isEmpty() ? QString() : QStringLiteral("Локальный архив: %1").arg(location);
         if (report.refused.isEmpty()) {
-            QMessageBox::information(this, QString(), QStringLiteral("Занесено в архив"));
+            QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Занесено в архив"),
+                            QMessageBox::Ok, this);
+            box.setInformativeText(archive);
+            box.exec();
             return;
         }
         QString message = QStringLiteral("В архив занесены не все файлы.\n\nНе занесены:\n%1")
                               .arg(report.refused.join(u'\n'));
         if (!report.entered.isEmpty())
             message += QStringLiteral("\n\nЗанесены:\n%1").arg(report.entered.join(u'\n'));
-        QMessageBox::warning(this, QString(), message);
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, this);
+        box.setInformativeText(archive);
+        box.exec();
     });
 }

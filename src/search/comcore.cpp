@@ -94,21 +94,38 @@ template <typename... Args> void invoke(void *object, unsigned slot, Args... arg
 
 } // namespace
 
-std::unique_ptr<Server> Server::create()
+Server::Creation Server::create()
 {
     IUnknown *unknown = nullptr;
     HRESULT result = CoCreateInstance(ClassId, nullptr, ClassContext, IID_IUnknown,
                                       reinterpret_cast<void **>(&unknown));
-    if (result == REGDB_E_CLASSNOTREG)
-        return nullptr;
     if (FAILED(result))
-        throw Error(systemMessage(result) + L", ClassID: " + ClassIdText, result);
+        return {nullptr, result, systemMessage(result)};
     void *object = nullptr;
     result = unknown->QueryInterface(InterfaceId, &object);
     unknown->Release();
     if (FAILED(result))
-        throw Error(systemMessage(result), result);
-    return std::unique_ptr<Server>(new Server(object));
+        return {nullptr, result, systemMessage(result)};
+    return {std::unique_ptr<Server>(new Server(object)), result, {}};
+}
+
+bool Server::registered()
+{
+    const std::wstring key = std::wstring(L"CLSID\\") + ClassIdText;
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY handle = nullptr;
+        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | view, &handle) ==
+            ERROR_SUCCESS) {
+            RegCloseKey(handle);
+            return true;
+        }
+    }
+    return false;
+}
+
+const wchar_t *Server::classId()
+{
+    return ClassIdText;
 }
 
 Server::~Server()

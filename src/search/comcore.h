@@ -2,7 +2,7 @@
 // The archive's automation server reached early-bound by vtable slot. Plain
 // C++ and Win32 with no Qt, so the cross compiler checks it on any machine.
 
-#if defined(_WIN32) || defined(IPCAT_CHECK_COM_WRAPPER)
+#ifdef _WIN32
 
 #include <cstdint>
 #include <exception>
@@ -32,9 +32,19 @@ private:
 class Server
 {
 public:
-    // Null when the class is not registered on this machine. Any other
-    // failure throws the system's message, ", ClassID: " and the class id.
-    static std::unique_ptr<Server> create();
+    // The object, or why there is none: the failing code of the creation or
+    // of asking for the interface, and the system's text for it. The caller
+    // decides what a failure means (chooseArchive in archivechoice.h).
+    struct Creation {
+        std::unique_ptr<Server> server;
+        long code = 0;
+        std::wstring message;
+    };
+    static Creation create();
+    // The class id is in the registry's 64-bit or 32-bit view, whichever
+    // bitness this process has.
+    static bool registered();
+    static const wchar_t *classId();
     ~Server();
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;

@@ -2,9 +2,25 @@
 
 #include "comsearchserver.h"
 
+#include "archivechoice.h"
 #include "comcore.h"
 
 namespace {
+
+// The core's failure as the program's error, with the server's description.
+template <typename F> auto call(F f)
+{
+    try {
+        return f();
+    } catch (const s4com::Error &error) {
+        throw SearchError(QString::fromStdWString(error.description()));
+    }
+}
+
+template <typename F> QString text(F f)
+{
+    return QString::fromStdWString(call(f));
+}
 
 // wchar_t is UTF-16 on Windows, so texts cross unchanged in both directions.
 class ComSearchServer : public SearchServer
@@ -117,10 +133,20 @@ private:
 
 std::unique_ptr<SearchServer> createComSearchServer()
 {
-    std::unique_ptr<s4com::Server> server = call([] { return s4com::Server::create(); });
-    if (!server)
+    s4com::Server::Creation creation = s4com::Server::create();
+    const ServerAttempt attempt{s4com::Server::registered(), int32_t(creation.code),
+                                QString::fromStdWString(creation.message),
+                                QString::fromWCharArray(s4com::Server::classId())};
+    const ArchiveChoice choice = chooseArchive(attempt);
+    switch (choice.archive) {
+    case ArchiveChoice::Archive::Server:
+        return std::make_unique<ComSearchServer>(std::move(creation.server));
+    case ArchiveChoice::Archive::Local:
         return nullptr;
-    return std::make_unique<ComSearchServer>(std::move(server));
+    case ArchiveChoice::Archive::None:
+        break;
+    }
+    throw SearchError(choice.error);
 }
 
 #endif

@@ -1,11 +1,13 @@
 #pragma once
 // The archive's automation server behind the program's SearchServer; Windows only.
 
-#if defined(_WIN32) || defined(IPCAT_CHECK_COM_WRAPPER)
+#ifdef _WIN32
 
 #include "S4_TLB.h"
 
-// Null when the server's class is not registered on this machine.
+// Null when no server is registered at all, so the local archive stands in.
+// A registered server that this process cannot create or query throws
+// SearchError with the system's reason and the class id.
 std::unique_ptr<SearchServer> createComSearchServer();
 
 #endif

@@ -2,12 +2,15 @@
 // checks each call and the linker every Windows function it needs. Never run.
 #include "search/comcore.h"
 
+#include <cstdio>
+
 int main()
 {
     s4com::Apartment apartment;
-    std::unique_ptr<s4com::Server> s = s4com::Server::create();
-    if (!s)
-        return 1;
+    s4com::Server::Creation creation = s4com::Server::create();
+    if (!creation.server)
+        return s4com::Server::registered() ? int(creation.code) : 1;
+    std::unique_ptr<s4com::Server> s = std::move(creation.server);
     try {
         s->Connect();
         s->SelectObject(s->FindObject(L"stem"));
@@ -29,6 +32,8 @@ int main()
         s->CloseObject();
         s->CloseArchive();
     } catch (const s4com::Error &error) {
+        std::fwprintf(stderr, L"%ls (%ls)\n", error.description().c_str(),
+                      s4com::Server::classId());
         return int(error.code());
     }
     return 0;
