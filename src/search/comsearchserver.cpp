@@ -133,6 +133,10 @@ private:
 
 std::unique_ptr<SearchServer> createComSearchServer()
 {
+    // The server is called from the thread that created it; that thread joins
+    // the apartment on first use and leaves it when it ends, so the program's
+    // start needs to know nothing of the adapter.
+    static thread_local s4com::Apartment apartment;
     s4com::Server::Creation creation = s4com::Server::create();
     const ServerAttempt attempt{s4com::Server::registered(), int32_t(creation.code),
                                 QString::fromStdWString(creation.message),
