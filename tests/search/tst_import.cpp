@@ -3,8 +3,10 @@
 #include "scriptedserver.h"
 #include "search/import.h"
 #include "search/importcommand.h"
+#include "search/localarchive.h"
 
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -65,6 +67,7 @@ private slots:
     void notAnAssemblyAddsNothing();
     void failureKeepsWhatWasRead();
     void loopsEnd();
+    void deepChainFromTheLocalArchive();
 };
 
 void TestImport::readArtData_data()
@@ -212,6 +215,48 @@ void TestImport::loopsEnd()
     }
     QCOMPARE(outline(&tree),
              QStringList({"0|А|Верхняя|||", ".1|Б|Нижняя|1|шт|", "..1|А|Верхняя|1|шт|"}));
+}
+
+// A chain of nested assemblies far deeper than the stack would take one
+// call per level, read from the local archive as the program reads it.
+void TestImport::deepChainFromTheLocalArchive()
+{
+    constexpr int depth = 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("archive.sqlite"));
+    ArchiveStructure chain;
+    for (int id = 1; id <= depth; ++id) {
+        chain.objects.append({id, QStringLiteral("С-%1").arg(id), QStringLiteral("Узел"), 3});
+        if (id < depth)
+            chain.assemblies.append(
+                {id, {{id + 1, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("шт")}}});
+    }
+    chain.objects.append({depth + 1, QStringLiteral("Д-1"), QStringLiteral("Деталь"), 4});
+    chain.assemblies.append(
+        {depth, {{depth + 1, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("шт")}}});
+    ArchiveDatabase::create(path);
+    {
+        ArchiveDatabase db(path);
+        db.replaceStructure(chain);
+        db.setCurrentObject(1);
+    }
+    setSearchServerFactory([&] { return std::make_unique<LocalArchive>(path); });
+    QTreeWidget tree;
+    importIntoTreeView(&tree, nullptr);
+    setSearchServerFactory({});
+
+    QCOMPARE(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem *item = tree.topLevelItem(0);
+    QCOMPARE(item->text(0), QStringLiteral("0|С-1|Узел|||"));
+    int levels = 1;
+    while (item->childCount() == 1) {
+        item = item->child(0);
+        ++levels;
+    }
+    QCOMPARE(levels, depth + 1);
+    QCOMPARE(item->childCount(), 0);
+    QCOMPARE(item->text(0), QStringLiteral("2|Д-1|Деталь|3|шт|"));
+    QCOMPARE(item->parent()->text(0), QStringLiteral("1|С-%1|Узел|1|шт|").arg(depth));
 }
 
 QTEST_MAIN(TestImport)
