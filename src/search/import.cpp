@@ -8,17 +8,17 @@ TArtData ReadArtData(SearchServer &server, int id)
     TArtData entry;
     server.OpenObject(id);
     entry.Id = id;
-    entry.Designation = fromSearchText(server.GetDesignation());
-    entry.Name = fromSearchText(server.GetName());
+    entry.Designation = fromSearchField(server.GetDesignation());
+    entry.Name = fromSearchField(server.GetName());
     entry.Kind = server.GetKind();
-    entry.Position = fromSearchText(server.GetPosition());
+    entry.Position = fromSearchPosition(server.GetPosition());
     if (entry.Position.isEmpty())
         entry.Position = QStringLiteral("0");
     // Split on the archive's own text, then convert each part.
     const QString quantity = server.GetQuantity();
     const qsizetype space = quantity.indexOf(u' ');
-    entry.Quantity = space < 0 ? QString() : fromSearchText(quantity.left(space));
-    entry.UnitName = fromSearchText(space < 0 ? quantity : quantity.mid(space + 1));
+    entry.Quantity = space < 0 ? QString() : fromSearchField(quantity.left(space));
+    entry.UnitName = fromSearchField(space < 0 ? quantity : quantity.mid(space + 1));
     server.CloseObject();
     return entry;
 }

@@ -1,4 +1,5 @@
 #include "catalog/error.h"
+#include "catalog/linetext.h"
 #include "modal.h"
 #include "scriptedserver.h"
 #include "search/import.h"
@@ -6,6 +7,7 @@
 #include "search/localarchive.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -67,6 +69,7 @@ private slots:
     void notAnAssemblyAddsNothing();
     void failureKeepsWhatWasRead();
     void loopsEnd();
+    void archiveTextsMakeFiveFields();
     void deepChainFromTheLocalArchive();
 };
 
@@ -215,6 +218,29 @@ void TestImport::loopsEnd()
     }
     QCOMPARE(outline(&tree),
              QStringList({"0|А|Верхняя|||", ".1|Б|Нижняя|1|шт|", "..1|А|Верхняя|1|шт|"}));
+}
+
+// Texts with the field separator, line breaks and a leading space in the
+// position become nodes of five fields that a tree file line can carry.
+void TestImport::archiveTextsMakeFiveFields()
+{
+    auto archive = std::make_shared<ScriptedArchive>();
+    const int part = archive->add("P2|extra", "Болт\r\nМ8", 4);
+    const int pin = archive->add("Ш-1", "Штифт|2", 6);
+    archive->add("С|1", "Узел", 3, {{part, " 7", "2|3 шт"}, {pin, "\t1", "1 шт|м"}});
+    archive->selection = {3};
+    ScriptedServerFactory factory(archive);
+    QTreeWidget tree;
+    importIntoTreeView(&tree, nullptr);
+    const QStringList nodes = outline(&tree);
+    QCOMPARE(nodes, QStringList({"0|С/1|Узел|||", ".7|P2/extra|Болт??М8|2/3|шт|",
+                                 ".?1|Ш-1|Штифт/2|1|шт/м|"}));
+    for (QString node : nodes) {
+        node.remove(QRegularExpression(QStringLiteral("^\\.*")));
+        QCOMPARE(node.count(u'|'), 5);
+        QVERIFY2(nodeTextProblem(node).isEmpty(), qPrintable(node));
+    }
+    QCOMPARE(NodeField(tree.topLevelItem(0)->child(0)->text(0), 2), QStringLiteral("P2/extra"));
 }
 
 // A chain of nested assemblies far deeper than the stack would take one
