@@ -19,9 +19,17 @@ const QString FormatValue = QStringLiteral("ipcat local archive 1");
 const QString CurrentKey = QStringLiteral("current");
 
 // SQLite's primary result codes.
+constexpr int SqliteError = 1;
 constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
 constexpr int SqliteReadOnly = 8;
+constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
+
+int primaryCode(const QSqlError &error)
+{
+    return error.nativeErrorCode().toInt() % 256;
+}
 
 const QStringList Schema = {
     QStringLiteral("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)"),
@@ -145,7 +153,9 @@ void ArchiveDatabase::checkIsArchive()
 {
     QSqlQuery query(m_connection.db);
     const bool read = query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'format'"));
-    if (!read && query.lastError().nativeErrorCode().toInt() % 256 == SqliteNotADatabase)
+    // Only a plain SQL error (no such table) says the file is another
+    // database; a busy, damaged or unreadable file is reported as what it is.
+    if (!read && primaryCode(query.lastError()) != SqliteError)
         fail(query.lastError());
     if (!read || !query.next() || query.value(0).toString() != FormatValue)
         throw SearchError(QStringLiteral("Файл \"%1\" не является локальным архивом: в нём нет "
@@ -155,7 +165,7 @@ void ArchiveDatabase::checkIsArchive()
 
 void ArchiveDatabase::fail(const QSqlError &error) const
 {
-    switch (error.nativeErrorCode().toInt() % 256) {
+    switch (primaryCode(error)) {
     case SqliteReadOnly:
         throw SearchError(QStringLiteral("Локальный архив \"%1\" доступен только для чтения: "
                                          "изменение не записано.")
@@ -165,9 +175,16 @@ void ArchiveDatabase::fail(const QSqlError &error) const
             QStringLiteral(
                 "Файл \"%1\" не является базой данных SQLite: локальный архив не открыт.")
                 .arg(m_path));
+    case SqliteCorrupt:
+        throw SearchError(QStringLiteral("Локальный архив \"%1\" повреждён: файл испорчен или "
+                                         "обрезан. Восстановите его из резервной копии или "
+                                         "создайте архив заново.")
+                              .arg(m_path));
     case SqliteBusy:
-        throw SearchError(
-            QStringLiteral("Локальный архив \"%1\" занят другой программой.").arg(m_path));
+    case SqliteLocked:
+        throw SearchError(QStringLiteral("Локальный архив \"%1\" занят другой программой. "
+                                         "Повторите попытку позже.")
+                              .arg(m_path));
     default:
         throw SearchError(
             QStringLiteral("Ошибка локального архива \"%1\": %2").arg(m_path, error.text()));

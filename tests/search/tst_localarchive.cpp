@@ -291,15 +291,24 @@ void TestLocalArchive::protocolFaultsAreRefused()
 
 void TestLocalArchive::unusableArchiveFiles_data()
 {
-    QTest::addColumn<QByteArray>("content"); // null: no file at all
+    QTest::addColumn<QByteArray>("content"); // null: no file at all; a word: made below
     QTest::addColumn<QString>("message");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("не найден. Создайте его командой");
     QTest::newRow("text") << QByteArray(200, 'x')
                           << QStringLiteral("не является базой данных SQLite");
+    QTest::newRow("garbage bytes")
+        << QByteArray("garbage") << QStringLiteral("не является базой данных SQLite");
     QTest::newRow("empty file") << QByteArray("")
                                 << QStringLiteral("не является локальным архивом");
     QTest::newRow("other database")
         << QByteArray("other") << QStringLiteral("не является локальным архивом");
+    QTest::newRow("archive cut after its first page")
+        << QByteArray("head") << QStringLiteral("повреждён: файл испорчен или обрезан");
+    QTest::newRow("archive cut in the middle")
+        << QByteArray("middle") << QStringLiteral("повреждён: файл испорчен или обрезан");
+    QTest::newRow("locked by another connection")
+        << QByteArray("locked")
+        << QStringLiteral("занят другой программой. Повторите попытку позже");
 }
 
 void TestLocalArchive::unusableArchiveFiles()
@@ -308,20 +317,56 @@ void TestLocalArchive::unusableArchiveFiles()
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.sqlite"));
+    const QString other = QStringLiteral("other");
+    std::optional<QSqlDatabase> holder;
     if (content == "other") {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery(QStringLiteral("CREATE TABLE t(x)"), db);
         db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QSqlDatabase::removeDatabase(other);
         content = readBytes(path);
+    } else if (content == "garbage") {
+        content.clear();
+        quint32 x = 2463534242u;
+        for (int i = 0; i < 8192; ++i) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            content.append(char(x));
+        }
+        writeBytes(path, content);
+    } else if (content == "head" || content == "middle") {
+        // Enough objects that the archive spans many pages.
+        ArchiveStructure many;
+        for (int id = 1; id <= 2000; ++id)
+            many.objects.append({id, QStringLiteral("НС-%1").arg(id), QString(60, u'ж'), 4});
+        ArchiveDatabase::create(path);
+        ArchiveDatabase(path).replaceStructure(many);
+        const QByteArray whole = readBytes(path);
+        QVERIFY(whole.size() > 40 * 4096);
+        content = whole.left(content == "head" ? 4096 : whole.size() / 2);
+        writeBytes(path, content);
+    } else if (content == "locked") {
+        ArchiveDatabase::create(path);
+        content = readBytes(path);
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder->setDatabaseName(path);
+        QVERIFY(holder->open());
+        QVERIFY(QSqlQuery(*holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
     } else if (!content.isNull()) {
         writeBytes(path, content);
     }
-    const QString failure = searchErrorOf([&] { LocalArchive archive(path); });
+    const QString failure = searchErrorOf([&] {
+        LocalArchive archive(path);
+        archive.database().objectCount();
+    });
+    if (holder) {
+        QSqlQuery(*holder).exec(QStringLiteral("ROLLBACK"));
+        holder->close();
+        holder.reset();
+        QSqlDatabase::removeDatabase(other);
+    }
     QVERIFY2(failure.contains(message) && failure.contains(path), qPrintable(failure));
     // Nothing was written to the file.
     QCOMPARE(QFile::exists(path), !content.isNull());
