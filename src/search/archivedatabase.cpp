@@ -309,8 +309,7 @@ void ArchiveDatabase::setCurrentObject(int id)
 {
     if (!object(id))
         throw SearchError(QStringLiteral("В локальном архиве \"%1\" нет объекта с кодом %2.")
-                              .arg(m_path)
-                              .arg(id));
+                              .arg(m_path, QString::number(id)));
     QSqlQuery query = prepare(QStringLiteral("INSERT OR REPLACE INTO meta VALUES(?, ?)"));
     query.addBindValue(CurrentKey);
     query.addBindValue(QString::number(id));
@@ -386,8 +385,7 @@ QList<ArchiveFileEntry> ArchiveDatabase::files(int object) const
 void ArchiveDatabase::noFile(int number) const
 {
     throw SearchError(QStringLiteral("В локальном архиве \"%1\" нет файла под номером %2.")
-                          .arg(m_path)
-                          .arg(number));
+                          .arg(m_path, QString::number(number)));
 }
 
 ArchiveFileEntry ArchiveDatabase::fileEntry(int number) const

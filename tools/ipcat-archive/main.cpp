@@ -39,8 +39,8 @@ int run(const QStringList &arguments, QTextStream &out)
     const QString command = args.takeFirst();
     const auto expect = [&](qsizetype count) {
         if (args.size() != count)
-            throw UsageError{
-                QStringLiteral("команде %1 нужно аргументов: %2.").arg(command).arg(count)};
+            throw UsageError{QStringLiteral("команде %1 нужно аргументов: %2.")
+                                 .arg(command, QString::number(count))};
     };
 
     if (command == QLatin1String("create")) {
@@ -54,8 +54,8 @@ int run(const QStringList &arguments, QTextStream &out)
         ArchiveDatabase db(archive);
         db.replaceStructure(structure);
         out << QStringLiteral("Загружено объектов: %1, составов: %2.")
-                   .arg(structure.objects.size())
-                   .arg(structure.assemblies.size())
+                   .arg(QString::number(structure.objects.size()),
+                        QString::number(structure.assemblies.size()))
             << Qt::endl;
     } else if (command == QLatin1String("select")) {
         expect(1);
