@@ -157,6 +157,11 @@ void TestArchiveTool::badStructures_data()
     row("component names nothing",
         with(QStringLiteral(R"({"id": 1, "components": [%1]})").arg(part(9))),
         "состав \"А\", компонент №1: нет объекта с кодом 9");
+    row("percent sign in a composition",
+        QStringLiteral(R"({"objects": [{"id": 1, "designation": "Н%1", "name": "Н", "kind": 3}],)"
+                       R"( "assemblies": [{"id": 1, "components": [)") +
+            part(9) + QStringLiteral("]}]}"),
+        "состав \"Н%1\", компонент №1: нет объекта с кодом 9");
     row("assembly names nothing", with(QStringLiteral(R"({"id": 8, "components": []})")),
         "сборка №1: нет объекта с кодом 8");
     row("assembly twice",

@@ -3,6 +3,7 @@
 #include "search/archivedatabase.h"
 #include "search/localarchive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -104,6 +105,7 @@ private slots:
     void replaceStructureKeepsFilesAndCurrentObject();
     void instancesOnOneFileAreIndependent();
     void createNeverTouchesAnExistingFile();
+    void percentSignsInThePathStay();
 };
 
 void TestLocalArchive::importWalkReadsPlacesInTheirAssemblies()
@@ -458,6 +460,19 @@ void TestLocalArchive::createNeverTouchesAnExistingFile()
     QVERIFY(
         searchErrorOf([&] { ArchiveDatabase::create(inMissingFolder); }).contains(inMissingFolder));
     QVERIFY(!QFile::exists(inMissingFolder));
+}
+
+void TestLocalArchive::percentSignsInThePathStay()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("%1 архив")));
+    const QString path = dir.filePath(QStringLiteral("%1 архив/archive.sqlite"));
+    ArchiveDatabase::create(path);
+    ArchiveDatabase db(path);
+    QCOMPARE(searchErrorOf([&] { db.setCurrentObject(42); }),
+             QStringLiteral("В локальном архиве \"%1\" нет объекта с кодом 42.").arg(path));
+    QCOMPARE(searchErrorOf([&] { db.fileContent(7); }),
+             QStringLiteral("В локальном архиве \"%1\" нет файла под номером 7.").arg(path));
 }
 
 QTEST_MAIN(TestLocalArchive)
