@@ -371,14 +371,21 @@ int ArchiveDatabase::addFile(int object, const QString &name, const QByteArray &
 
 QList<ArchiveFileEntry> ArchiveDatabase::files(int object) const
 {
-    QSqlQuery query = prepare(QStringLiteral("SELECT number, name, length(content) FROM files "
-                                             "WHERE object = ? ORDER BY number"));
+    // Versions are counted from the entries themselves, so archives written
+    // before versions were shown read the same way: a name entered twice
+    // there has two versions.
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT f.number, f.name, length(f.content), v.versions FROM files f JOIN"
+        " (SELECT max(number) AS latest, min(number) AS first, count(*) AS versions FROM files"
+        " WHERE object = ? GROUP BY name) v ON f.number = v.latest ORDER BY v.first"));
     query.addBindValue(object);
     exec(query);
     QList<ArchiveFileEntry> entries;
-    while (query.next())
+    while (query.next()) {
+        const int versions = query.value(3).toInt();
         entries.append({query.value(0).toInt(), object, query.value(1).toString(),
-                        query.value(2).toLongLong()});
+                        query.value(2).toLongLong(), versions, versions});
+    }
     return entries;
 }
 
@@ -390,13 +397,50 @@ void ArchiveDatabase::noFile(int number) const
 
 ArchiveFileEntry ArchiveDatabase::fileEntry(int number) const
 {
-    QSqlQuery query =
-        prepare(QStringLiteral("SELECT object, name, length(content) FROM files WHERE number = ?"));
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT f.object, f.name, length(f.content),"
+        " (SELECT count(*) FROM files g WHERE g.object = f.object AND g.name = f.name"
+        "  AND g.number <= f.number),"
+        " (SELECT count(*) FROM files g WHERE g.object = f.object AND g.name = f.name)"
+        " FROM files f WHERE f.number = ?"));
     query.addBindValue(number);
     exec(query);
     if (!query.next())
         noFile(number);
-    return {number, query.value(0).toInt(), query.value(1).toString(), query.value(2).toLongLong()};
+    return {number,
+            query.value(0).toInt(),
+            query.value(1).toString(),
+            query.value(2).toLongLong(),
+            query.value(3).toInt(),
+            query.value(4).toInt()};
+}
+
+ArchiveFileEntry ArchiveDatabase::fileVersion(int object, const QString &name,
+                                              std::optional<int> version) const
+{
+    QSqlQuery query = prepare(QStringLiteral("SELECT number, length(content) FROM files"
+                                             " WHERE object = ? AND name = ? ORDER BY number"));
+    query.addBindValue(object);
+    query.addBindValue(text(name));
+    exec(query);
+    QList<QPair<int, qint64>> found;
+    while (query.next())
+        found.append({query.value(0).toInt(), query.value(1).toLongLong()});
+    const std::optional<ArchiveObject> owner = this->object(object);
+    const QString designation = owner ? owner->designation : QString::number(object);
+    if (found.isEmpty())
+        throw SearchError(
+            QStringLiteral("В локальном архиве \"%1\" у объекта \"%2\" нет файла \"%3\".")
+                .arg(m_path, designation, name));
+    const int versions = int(found.size());
+    const int chosen = version.value_or(versions);
+    if (chosen < 1 || chosen > versions)
+        throw SearchError(QStringLiteral("В локальном архиве \"%1\" у файла \"%2\" объекта "
+                                         "\"%3\" нет версии %4: версий у него %5.")
+                              .arg(m_path, name, designation, QString::number(chosen),
+                                   QString::number(versions)));
+    const auto &[number, size] = found[chosen - 1];
+    return {number, object, name, size, chosen, versions};
 }
 
 QByteArray ArchiveDatabase::fileContent(int number) const

@@ -1,6 +1,7 @@
 #include "programfixture.h"
 #include "scriptedserver.h"
 #include "search/archivedatabase.h"
+#include "search/exportfiles.h"
 #include "search/localarchive.h"
 
 #include <QDir>
@@ -97,6 +98,7 @@ private slots:
     void cleanup() { QVERIFY(ourConnectionsGone()); }
     void importWalkReadsPlacesInTheirAssemblies();
     void findSelectAndAddFiles();
+    void secondExportAddsVersions();
     void protocolFaultsAreRefused_data();
     void protocolFaultsAreRefused();
     void unusableArchiveFiles_data();
@@ -154,7 +156,8 @@ void TestLocalArchive::importWalkReadsPlacesInTheirAssemblies()
 void TestLocalArchive::findSelectAndAddFiles()
 {
     ArchiveFolder folder;
-    writeBytes(folder.file(QStringLiteral("НС_100_02_001_SP.Dat")), cp("1|Болт|\r\n"));
+    const QString spec = folder.file(QStringLiteral("НС_100_02_001_SP.Dat"));
+    writeBytes(spec, cp("1|Болт|\r\n"));
     writeBytes(folder.file(QStringLiteral("пусто.Jpg")), QByteArray());
     {
         LocalArchive archive(folder.path());
@@ -164,23 +167,72 @@ void TestLocalArchive::findSelectAndAddFiles()
         QCOMPARE(id, 5);
         archive.SelectObject(id);
         archive.BeginAddFiles();
-        archive.AddFile(folder.file(QStringLiteral("НС_100_02_001_SP.Dat")));
+        archive.AddFile(spec);
         archive.AddFile(folder.file(QStringLiteral("пусто.Jpg")));
-        archive.AddFile(folder.file(QStringLiteral("НС_100_02_001_SP.Dat")));
+        writeBytes(spec, cp("1|Болт|\r\n2|Шайба|\r\n"));
+        archive.AddFile(spec);
         archive.EndAddFiles();
     }
     // Entered files outlive the server object; a second entry of the same
-    // name is a second file.
+    // name is its next version, and the first stays as it was.
     const ArchiveDatabase db(folder.path());
     const QList<ArchiveFileEntry> files = db.files(5);
-    QCOMPARE(files.size(), 3);
+    QCOMPARE(files.size(), 2);
     QCOMPARE(files[0].name, QStringLiteral("НС_100_02_001_SP.Dat"));
+    QCOMPARE(files[0].version, 2);
+    QCOMPARE(files[0].versions, 2);
+    QCOMPARE(files[0].size, 19);
+    QCOMPARE(db.fileContent(files[0].number), cp("1|Болт|\r\n2|Шайба|\r\n"));
     QCOMPARE(files[1].name, QStringLiteral("пусто.Jpg"));
     QCOMPARE(files[1].size, 0);
-    QVERIFY(files[0].number < files[2].number);
-    QCOMPARE(db.fileContent(files[2].number), cp("1|Болт|\r\n"));
+    QCOMPARE(files[1].versions, 1);
     QCOMPARE(db.fileContent(files[1].number), QByteArray(""));
+
+    const ArchiveFileEntry first = db.fileVersion(5, files[0].name, 1);
+    QVERIFY(first.number < files[0].number);
+    QCOMPARE(first.size, 9);
+    QCOMPARE(db.fileContent(first.number), cp("1|Болт|\r\n"));
+    QCOMPARE(db.fileVersion(5, files[0].name).number, files[0].number);
+    const ArchiveFileEntry byNumber = db.fileEntry(first.number);
+    QCOMPARE(byNumber.version, 1);
+    QCOMPARE(byNumber.versions, 2);
+    QVERIFY(searchErrorOf([&] {
+                db.fileVersion(5, files[0].name, 3);
+            }).contains(QStringLiteral("нет версии 3: версий у него 2")));
+    QVERIFY(searchErrorOf([&] {
+                db.fileVersion(1, files[0].name);
+            }).contains(QStringLiteral("у объекта \"НС-100.00.000\" нет файла")));
     QVERIFY(db.files(1).isEmpty());
+}
+
+// "Занести" pressed twice enters every file again: each name is listed once,
+// at its second version.
+void TestLocalArchive::secondExportAddsVersions()
+{
+    ArchiveFolder folder;
+    const QString stem = QStringLiteral("НС_100_02_001");
+    const ExportLists lists{
+        stem,
+        {folder.file(QStringLiteral("SP/") + stem + QStringLiteral("_SP.Dat"))},
+        {folder.file(QStringLiteral("Pic/") + stem + QLatin1Char('/') + stem +
+                     QStringLiteral("_Вид.Jpg"))},
+        {folder.file(QStringLiteral("DATA/") + stem + QStringLiteral("_Вид.Dat"))}};
+    for (const QStringList &group : {lists.specFiles, lists.pictures, lists.annotations})
+        writeBytes(group.first(), "bytes");
+    const QString exchange = folder.file(QStringLiteral("SearchWork/"));
+    QVERIFY(QDir().mkpath(exchange));
+    for (int round = 0; round < 2; ++round) {
+        LocalArchive archive(folder.path());
+        QCOMPARE(exportToArchive(archive, lists, exchange).entered.size(), 3);
+    }
+    QStringList listed;
+    for (const ArchiveFileEntry &file : ArchiveDatabase(folder.path()).files(5))
+        listed.append(
+            QStringLiteral("%1 %2/%3")
+                .arg(file.name, QString::number(file.version), QString::number(file.versions)));
+    QCOMPARE(listed, QStringList({stem + QStringLiteral("_SP.Dat 2/2"),
+                                  stem + QStringLiteral("_Вид.Jpg 2/2"),
+                                  stem + QStringLiteral("_Вид.Dat 2/2")}));
 }
 
 void TestLocalArchive::protocolFaultsAreRefused_data()
