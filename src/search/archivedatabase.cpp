@@ -19,9 +19,17 @@ const QString FormatValue = QStringLiteral("ipcat local archive 1");
 const QString CurrentKey = QStringLiteral("current");
 
 // SQLite's primary result codes.
+constexpr int SqliteError = 1;
 constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
 constexpr int SqliteReadOnly = 8;
+constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
+
+int primaryCode(const QSqlError &error)
+{
+    return error.nativeErrorCode().toInt() % 256;
+}
 
 const QStringList Schema = {
     QStringLiteral("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)"),
@@ -145,7 +153,9 @@ void ArchiveDatabase::checkIsArchive()
 {
     QSqlQuery query(m_connection.db);
     const bool read = query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'format'"));
-    if (!read && query.lastError().nativeErrorCode().toInt() % 256 == SqliteNotADatabase)
+    // Only a plain SQL error (no such table) says the file is another
+    // database; a busy, damaged or unreadable file is reported as what it is.
+    if (!read && primaryCode(query.lastError()) != SqliteError)
         fail(query.lastError());
     if (!read || !query.next() || query.value(0).toString() != FormatValue)
         throw SearchError(QStringLiteral("Файл \"%1\" не является локальным архивом: в нём нет "
@@ -155,7 +165,7 @@ void ArchiveDatabase::checkIsArchive()
 
 void ArchiveDatabase::fail(const QSqlError &error) const
 {
-    switch (error.nativeErrorCode().toInt() % 256) {
+    switch (primaryCode(error)) {
     case SqliteReadOnly:
         throw SearchError(QStringLiteral("Локальный архив \"%1\" доступен только для чтения: "
                                          "изменение не записано.")
@@ -165,9 +175,16 @@ void ArchiveDatabase::fail(const QSqlError &error) const
             QStringLiteral(
                 "Файл \"%1\" не является базой данных SQLite: локальный архив не открыт.")
                 .arg(m_path));
+    case SqliteCorrupt:
+        throw SearchError(QStringLiteral("Локальный архив \"%1\" повреждён: файл испорчен или "
+                                         "обрезан. Восстановите его из резервной копии или "
+                                         "создайте архив заново.")
+                              .arg(m_path));
     case SqliteBusy:
-        throw SearchError(
-            QStringLiteral("Локальный архив \"%1\" занят другой программой.").arg(m_path));
+    case SqliteLocked:
+        throw SearchError(QStringLiteral("Локальный архив \"%1\" занят другой программой. "
+                                         "Повторите попытку позже.")
+                              .arg(m_path));
     default:
         throw SearchError(
             QStringLiteral("Ошибка локального архива \"%1\": %2").arg(m_path, error.text()));
@@ -292,8 +309,7 @@ void ArchiveDatabase::setCurrentObject(int id)
 {
     if (!object(id))
         throw SearchError(QStringLiteral("В локальном архиве \"%1\" нет объекта с кодом %2.")
-                              .arg(m_path)
-                              .arg(id));
+                              .arg(m_path, QString::number(id)));
     QSqlQuery query = prepare(QStringLiteral("INSERT OR REPLACE INTO meta VALUES(?, ?)"));
     query.addBindValue(CurrentKey);
     query.addBindValue(QString::number(id));
@@ -355,33 +371,76 @@ int ArchiveDatabase::addFile(int object, const QString &name, const QByteArray &
 
 QList<ArchiveFileEntry> ArchiveDatabase::files(int object) const
 {
-    QSqlQuery query = prepare(QStringLiteral("SELECT number, name, length(content) FROM files "
-                                             "WHERE object = ? ORDER BY number"));
+    // Versions are counted from the entries themselves, so archives written
+    // before versions were shown read the same way: a name entered twice
+    // there has two versions.
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT f.number, f.name, length(f.content), v.versions FROM files f JOIN"
+        " (SELECT max(number) AS latest, min(number) AS first, count(*) AS versions FROM files"
+        " WHERE object = ? GROUP BY name) v ON f.number = v.latest ORDER BY v.first"));
     query.addBindValue(object);
     exec(query);
     QList<ArchiveFileEntry> entries;
-    while (query.next())
+    while (query.next()) {
+        const int versions = query.value(3).toInt();
         entries.append({query.value(0).toInt(), object, query.value(1).toString(),
-                        query.value(2).toLongLong()});
+                        query.value(2).toLongLong(), versions, versions});
+    }
     return entries;
 }
 
 void ArchiveDatabase::noFile(int number) const
 {
     throw SearchError(QStringLiteral("В локальном архиве \"%1\" нет файла под номером %2.")
-                          .arg(m_path)
-                          .arg(number));
+                          .arg(m_path, QString::number(number)));
 }
 
 ArchiveFileEntry ArchiveDatabase::fileEntry(int number) const
 {
-    QSqlQuery query =
-        prepare(QStringLiteral("SELECT object, name, length(content) FROM files WHERE number = ?"));
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT f.object, f.name, length(f.content),"
+        " (SELECT count(*) FROM files g WHERE g.object = f.object AND g.name = f.name"
+        "  AND g.number <= f.number),"
+        " (SELECT count(*) FROM files g WHERE g.object = f.object AND g.name = f.name)"
+        " FROM files f WHERE f.number = ?"));
     query.addBindValue(number);
     exec(query);
     if (!query.next())
         noFile(number);
-    return {number, query.value(0).toInt(), query.value(1).toString(), query.value(2).toLongLong()};
+    return {number,
+            query.value(0).toInt(),
+            query.value(1).toString(),
+            query.value(2).toLongLong(),
+            query.value(3).toInt(),
+            query.value(4).toInt()};
+}
+
+ArchiveFileEntry ArchiveDatabase::fileVersion(int object, const QString &name,
+                                              std::optional<int> version) const
+{
+    QSqlQuery query = prepare(QStringLiteral("SELECT number, length(content) FROM files"
+                                             " WHERE object = ? AND name = ? ORDER BY number"));
+    query.addBindValue(object);
+    query.addBindValue(text(name));
+    exec(query);
+    QList<QPair<int, qint64>> found;
+    while (query.next())
+        found.append({query.value(0).toInt(), query.value(1).toLongLong()});
+    const std::optional<ArchiveObject> owner = this->object(object);
+    const QString designation = owner ? owner->designation : QString::number(object);
+    if (found.isEmpty())
+        throw SearchError(
+            QStringLiteral("В локальном архиве \"%1\" у объекта \"%2\" нет файла \"%3\".")
+                .arg(m_path, designation, name));
+    const int versions = int(found.size());
+    const int chosen = version.value_or(versions);
+    if (chosen < 1 || chosen > versions)
+        throw SearchError(QStringLiteral("В локальном архиве \"%1\" у файла \"%2\" объекта "
+                                         "\"%3\" нет версии %4: версий у него %5.")
+                              .arg(m_path, name, designation, QString::number(chosen),
+                                   QString::number(versions)));
+    const auto &[number, size] = found[chosen - 1];
+    return {number, object, name, size, chosen, versions};
 }
 
 QByteArray ArchiveDatabase::fileContent(int number) const

@@ -43,11 +43,15 @@ struct ArchiveStructure {
     QList<ArchiveAssembly> assemblies;
 };
 
+// Entering a file under a name the object already holds adds a version of
+// it: the versions of a name count from 1 in the order they were entered.
 struct ArchiveFileEntry {
     int number = 0; // unique in the archive
     int object = 0;
     QString name;
     qint64 size = 0;
+    int version = 1;
+    int versions = 1; // how many the name has under the object
 };
 
 class ArchiveDatabase
@@ -83,8 +87,14 @@ public:
 
     // Returns the new entry's number.
     int addFile(int object, const QString &name, const QByteArray &content);
+    // The latest version of each name entered under the object, in the order
+    // the names were first entered.
     QList<ArchiveFileEntry> files(int object) const;
     ArchiveFileEntry fileEntry(int number) const;
+    // The version of the named file (the latest when none is given); an
+    // error naming the object and the file when there is no such version.
+    ArchiveFileEntry fileVersion(int object, const QString &name,
+                                 std::optional<int> version = std::nullopt) const;
     QByteArray fileContent(int number) const;
 
 private:

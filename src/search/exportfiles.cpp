@@ -65,6 +65,13 @@ QString copyToExchange(const QString &source, const QString &target)
                                        : QStringLiteral("не удалось скопировать в папку обмена");
 }
 
+// The picture commands' rule (isFolderStem beside them): "." and ".." name no
+// folder of their own, and pictures found through them would lie outside picDir.
+bool isPictureFolderStem(const QString &stem)
+{
+    return stem != u"." && stem != u"..";
+}
+
 } // namespace
 
 ExportLists collectExportFiles(const QString &specName, const QString &spDir, const QString &picDir,
@@ -80,9 +87,11 @@ ExportLists collectExportFiles(const QString &specName, const QString &spDir, co
     }
     lists.stem = specName.chopped(std::min<qsizetype>(7, specName.size()));
     const QString prefix = lists.stem + QLatin1Char('_');
-    const QString pictureFolder = picDir + lists.stem + QLatin1Char('/');
-    lists.pictures =
-        prefixed(pictureFolder, findFiles(pictureFolder, prefix, QStringLiteral(".Jpg")));
+    if (isPictureFolderStem(lists.stem)) {
+        const QString pictureFolder = picDir + lists.stem + QLatin1Char('/');
+        lists.pictures =
+            prefixed(pictureFolder, findFiles(pictureFolder, prefix, QStringLiteral(".Jpg")));
+    }
     lists.annotations = prefixed(dataDir, findFiles(dataDir, prefix, QStringLiteral(".Dat")));
     return lists;
 }

@@ -20,6 +20,7 @@ struct ExportLists {
 // The three lists for the specification file `specName` of spDir: the file
 // itself, picDir + stem + "/" + prefix*.Jpg and dataDir + prefix*.Dat, the
 // prefix being the stem and "_"; names are matched without regard to case.
+// A stem of "." or ".." has no picture folder, so no pictures.
 ExportLists collectExportFiles(const QString &specName, const QString &spDir, const QString &picDir,
                                const QString &dataDir);
 

@@ -8,36 +8,29 @@ TArtData ReadArtData(SearchServer &server, int id)
     TArtData entry;
     server.OpenObject(id);
     entry.Id = id;
-    entry.Designation = fromSearchText(server.GetDesignation());
-    entry.Name = fromSearchText(server.GetName());
+    entry.Designation = fromSearchField(server.GetDesignation());
+    entry.Name = fromSearchField(server.GetName());
     entry.Kind = server.GetKind();
-    entry.Position = fromSearchText(server.GetPosition());
+    entry.Position = fromSearchPosition(server.GetPosition());
     if (entry.Position.isEmpty())
         entry.Position = QStringLiteral("0");
     // Split on the archive's own text, then convert each part.
     const QString quantity = server.GetQuantity();
     const qsizetype space = quantity.indexOf(u' ');
-    entry.Quantity = space < 0 ? QString() : fromSearchText(quantity.left(space));
-    entry.UnitName = fromSearchText(space < 0 ? quantity : quantity.mid(space + 1));
+    entry.Quantity = space < 0 ? QString() : fromSearchField(quantity.left(space));
+    entry.UnitName = fromSearchField(space < 0 ? quantity : quantity.mid(space + 1));
     server.CloseObject();
     return entry;
 }
 
-void AddArtBranch(ImportWalk &walk, const TArtData &entry, std::vector<TreeNode> &siblings)
+namespace {
+
+// The components of an assembly in the server's order; the composition is
+// closed again before any of them is walked, so one stays open at a time.
+std::vector<TArtData> readComposition(ImportWalk &walk, int assembly)
 {
-    siblings.push_back({MakeNodeText(entry.Position, entry.Designation, entry.Name, entry.Quantity,
-                                     entry.UnitName),
-                        {}});
-    if (entry.Kind != 3)
-        return;
-    if (walk.ancestors.contains(entry.Id)) {
-        if (!walk.repeated.contains(entry.Designation))
-            walk.repeated.append(entry.Designation);
-        return;
-    }
-    const size_t index = siblings.size() - 1;
     SearchServer &server = walk.server;
-    server.OpenComposition(entry.Id);
+    server.OpenComposition(assembly);
     server.GetItemCount();
     server.FirstItem();
     const int count = server.GetItemCount();
@@ -50,12 +43,50 @@ void AddArtBranch(ImportWalk &walk, const TArtData &entry, std::vector<TreeNode>
         server.NextItem();
     }
     server.CloseComposition();
-    walk.ancestors.append(entry.Id);
-    for (const TArtData &component : components) {
+    return components;
+}
+
+} // namespace
+
+void AddArtBranch(ImportWalk &walk, const TArtData &entry, std::vector<TreeNode> &siblings)
+{
+    // One frame per open assembly: where its children go and which
+    // component comes next. `children` stays valid while the frame is on
+    // the stack, because its node's siblings only grow after it is done.
+    struct Frame {
+        int assembly;
+        std::vector<TreeNode> *children;
+        std::vector<TArtData> components;
+        size_t next;
+    };
+    std::vector<Frame> stack;
+    const auto add = [&](const TArtData &art, std::vector<TreeNode> &into) {
+        into.push_back(
+            {MakeNodeText(art.Position, art.Designation, art.Name, art.Quantity, art.UnitName),
+             {}});
+        if (art.Kind != 3)
+            return;
+        if (walk.ancestors.contains(art.Id)) {
+            if (!walk.repeated.contains(art.Designation))
+                walk.repeated.append(art.Designation);
+            return;
+        }
+        std::vector<TArtData> components = readComposition(walk, art.Id);
+        walk.ancestors.insert(art.Id);
+        stack.push_back({art.Id, &into.back().children, std::move(components), 0});
+    };
+    add(entry, siblings);
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.next == top.components.size()) {
+            walk.ancestors.remove(top.assembly);
+            stack.pop_back();
+            continue;
+        }
+        const TArtData component = std::move(top.components[top.next++]);
         if (component.Kind >= 3 && component.Kind <= 8)
-            AddArtBranch(walk, component, siblings[index].children);
+            add(component, *top.children);
     }
-    walk.ancestors.removeLast();
 }
 
 void importSelection(ImportWalk &walk, CatalogTree &imported,

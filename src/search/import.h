@@ -5,6 +5,7 @@
 #include "catalog/nodetext.h"
 #include "catalog/tree.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -21,11 +22,13 @@ struct ImportWalk {
     // added but not entered again, so the walk always ends.
     QStringList repeated;
     // The assemblies on the way down, to find such loops.
-    QList<int> ancestors;
+    QSet<int> ancestors;
 };
 
 // Adds the entry as the last of `siblings` and, for an assembly, its
 // components of kinds 3 to 8 below it, depth first in the server's order.
+// The walk keeps its own stack, so however deep the composition, the
+// program's stack does not grow with it.
 void AddArtBranch(ImportWalk &walk, const TArtData &entry, std::vector<TreeNode> &siblings);
 
 // The whole import over a connected server. `beforeImport` runs once the

@@ -1,8 +1,13 @@
 #include "searchtext.h"
 
 #include "catalog/codec.h"
+#include "catalog/linetext.h"
 
-QString fromSearchText(const QString &text)
+#include <algorithm>
+
+namespace {
+
+QString encodable(const QString &text)
 {
     qsizetype at = cp1251::firstUnencodable(text);
     if (at < 0)
@@ -21,4 +26,32 @@ QString fromSearchText(const QString &text)
     }
     result.append(QStringView(text).mid(done));
     return result;
+}
+
+} // namespace
+
+QString fromSearchText(const QString &text)
+{
+    QString result = encodable(text);
+    if (std::none_of(result.cbegin(), result.cend(), isLineBreaking))
+        return result;
+    for (QChar &c : result) {
+        if (isLineBreaking(c))
+            c = u'?';
+    }
+    return result;
+}
+
+QString fromSearchField(const QString &text)
+{
+    return fromSearchText(text).replace(u'|', u'/');
+}
+
+QString fromSearchPosition(const QString &text)
+{
+    QString field = fromSearchField(text);
+    qsizetype spaces = 0;
+    while (spaces < field.size() && field[spaces] == u' ')
+        ++spaces;
+    return field.remove(0, spaces);
 }

@@ -66,9 +66,9 @@ public:
             const QByteArray before = text.left(error.offset);
             const qsizetype lineStart = before.lastIndexOf('\n') + 1;
             fail(QStringLiteral("ошибка синтаксиса JSON в строке %1, столбце %2: %3")
-                     .arg(before.count('\n') + 1)
-                     .arg(QString::fromUtf8(before.mid(lineStart)).size() + 1)
-                     .arg(syntaxProblem(error.error)));
+                     .arg(QString::number(before.count('\n') + 1),
+                          QString::number(QString::fromUtf8(before.mid(lineStart)).size() + 1),
+                          syntaxProblem(error.error)));
         }
         if (!document.isObject())
             fail(QStringLiteral("ожидался объект с полями \"objects\" и \"assemblies\""));
@@ -116,7 +116,7 @@ public:
     {
         const int value = integer(object, QStringLiteral("id"), where);
         if (value < 1)
-            fail(QStringLiteral("%1: код \"id\" %2 меньше 1").arg(where).arg(value));
+            fail(QStringLiteral("%1: код \"id\" %2 меньше 1").arg(where, QString::number(value)));
         return value;
     }
 
@@ -209,16 +209,17 @@ ArchiveStructure parseStructure(const QByteArray &json, const QString &path)
                              reader.text(o, QStringLiteral("name"), where, false),
                              reader.integer(o, QStringLiteral("kind"), where)};
         if (object.kind < 0 || object.kind > 9)
-            reader.fail(
-                QStringLiteral("%1: вид \"kind\" %2 вне пределов 0-9").arg(where).arg(object.kind));
+            reader.fail(QStringLiteral("%1: вид \"kind\" %2 вне пределов 0-9")
+                            .arg(where, QString::number(object.kind)));
         if (object.designation.isEmpty())
             reader.fail(QStringLiteral("%1: пустое обозначение").arg(where));
         if (designations.contains(object.id))
-            reader.fail(QStringLiteral("%1: код %2 уже занят").arg(where).arg(object.id));
+            reader.fail(
+                QStringLiteral("%1: код %2 уже занят").arg(where, QString::number(object.id)));
         if (idOfDesignation.contains(object.designation))
             reader.fail(QStringLiteral("%1: обозначение \"%2\" уже есть у объекта с кодом %3")
-                            .arg(where, object.designation)
-                            .arg(idOfDesignation[object.designation]));
+                            .arg(where, object.designation,
+                                 QString::number(idOfDesignation[object.designation])));
         designations.insert(object.id, object.designation);
         idOfDesignation.insert(object.designation, object.id);
         structure.objects.append(object);
@@ -232,7 +233,8 @@ ArchiveStructure parseStructure(const QByteArray &json, const QString &path)
         reader.onlyKeys(a, {QStringLiteral("id"), QStringLiteral("components")}, where);
         ArchiveAssembly assembly{reader.id(a, where), {}};
         if (!designations.contains(assembly.id))
-            reader.fail(QStringLiteral("%1: нет объекта с кодом %2").arg(where).arg(assembly.id));
+            reader.fail(QStringLiteral("%1: нет объекта с кодом %2")
+                            .arg(where, QString::number(assembly.id)));
         if (assembled.contains(assembly.id))
             reader.fail(QStringLiteral("%1: состав объекта \"%2\" уже задан")
                             .arg(where, designations[assembly.id]));
@@ -240,7 +242,8 @@ ArchiveStructure parseStructure(const QByteArray &json, const QString &path)
         where = QStringLiteral("состав \"%1\"").arg(designations[assembly.id]);
         const QJsonArray components = reader.array(a, QStringLiteral("components"), where);
         for (qsizetype j = 0; j < components.size(); ++j) {
-            const QString at = QStringLiteral("%1, компонент №%2").arg(where).arg(j + 1);
+            const QString at =
+                QStringLiteral("%1, компонент №%2").arg(where, QString::number(j + 1));
             const QJsonObject c = reader.element(components[j], at);
             reader.onlyKeys(c,
                             {QStringLiteral("id"), QStringLiteral("position"),
@@ -251,7 +254,8 @@ ArchiveStructure parseStructure(const QByteArray &json, const QString &path)
                                        reader.text(c, QStringLiteral("quantity"), at, true),
                                        reader.text(c, QStringLiteral("unit"), at, false)};
             if (!designations.contains(component.id))
-                reader.fail(QStringLiteral("%1: нет объекта с кодом %2").arg(at).arg(component.id));
+                reader.fail(QStringLiteral("%1: нет объекта с кодом %2")
+                                .arg(at, QString::number(component.id)));
             // The archive hands quantity and unit over as one text split at
             // the first space.
             if (component.quantity.contains(QLatin1Char(' ')))

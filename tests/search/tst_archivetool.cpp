@@ -157,6 +157,11 @@ void TestArchiveTool::badStructures_data()
     row("component names nothing",
         with(QStringLiteral(R"({"id": 1, "components": [%1]})").arg(part(9))),
         "состав \"А\", компонент №1: нет объекта с кодом 9");
+    row("percent sign in a composition",
+        QStringLiteral(R"({"objects": [{"id": 1, "designation": "Н%1", "name": "Н", "kind": 3}],)"
+                       R"( "assemblies": [{"id": 1, "components": [)") +
+            part(9) + QStringLiteral("]}]}"),
+        "состав \"Н%1\", компонент №1: нет объекта с кодом 9");
     row("assembly names nothing", with(QStringLiteral(R"({"id": 8, "components": []})")),
         "сборка №1: нет объекта с кодом 8");
     row("assembly twice",
@@ -217,16 +222,39 @@ void TestArchiveTool::wholeRoundThroughTheTool()
         QCOMPARE(db.composition(10).size(), 3);
         db.addFile(12, QStringLiteral("Болт_SP.Dat"), cp("1|Болт|\r\n"));
         db.addFile(12, QStringLiteral("вид.Jpg"), QByteArray("\xFF\xD8\x00\xFF", 4));
+        db.addFile(12, QStringLiteral("вид.Jpg"), "second");
     }
+    // A name entered again is listed once, with its latest version.
     run = tool({QStringLiteral("files"), QStringLiteral("Болт М8х20")});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out, QStringLiteral("1\tБолт_SP.Dat\t9\n2\tвид.Jpg\t4\n"));
+    QCOMPARE(run.out, QStringLiteral("1\tБолт_SP.Dat\t9\tверсия 1 из 1\n"
+                                     "3\tвид.Jpg\t6\tверсия 2 из 2\n"));
     run = tool({QStringLiteral("files"), QStringLiteral("НС-100.00.000")});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out, QString());
-    run = tool({QStringLiteral("extract"), QStringLiteral("2"), file(QStringLiteral("вид.Jpg"))});
-    QCOMPARE(run.code, 0);
-    QCOMPARE(readBytes(file(QStringLiteral("вид.Jpg"))), QByteArray("\xFF\xD8\x00\xFF", 4));
+    QCOMPARE(run.out, QStringLiteral("В объект \"НС-100.00.000\" не занесено ни одного файла.\n"));
+
+    const auto extract = [&](const QStringList &arguments) {
+        QFile::remove(file(QStringLiteral("out")));
+        const Run r = tool(QStringList{QStringLiteral("extract")} + arguments +
+                           QStringList{file(QStringLiteral("out"))});
+        return r.code == 0 ? readBytes(file(QStringLiteral("out"))) : r.err.toUtf8();
+    };
+    const QByteArray first("\xFF\xD8\x00\xFF", 4);
+    QCOMPARE(extract({QStringLiteral("2")}), first);
+    QCOMPARE(extract({QStringLiteral("Болт М8х20"), QStringLiteral("вид.Jpg")}),
+             QByteArray("second"));
+    QCOMPARE(extract({QStringLiteral("--version"), QStringLiteral("1"),
+                      QStringLiteral("Болт М8х20"), QStringLiteral("вид.Jpg")}),
+             first);
+    QCOMPARE(extract({QStringLiteral("Болт М8х20"), QStringLiteral("вид.Jpg"),
+                      QStringLiteral("--version"), QStringLiteral("2")}),
+             QByteArray("second"));
+    run = tool({QStringLiteral("extract"), QStringLiteral("--version"), QStringLiteral("3"),
+                QStringLiteral("Болт М8х20"), QStringLiteral("вид.Jpg"), file("out")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("у файла \"вид.Jpg\" объекта \"Болт М8х20\" нет "
+                                             "версии 3: версий у него 2")),
+             qPrintable(run.err));
 }
 
 void TestArchiveTool::toolFailures_data()
@@ -254,6 +282,14 @@ void TestArchiveTool::toolFailures_data()
         << QStringList{"extract", "99", "out"} << 1 << QStringLiteral("нет файла под номером 99");
     QTest::newRow("file number not a number")
         << QStringList{"extract", "два", "out"} << 2 << QStringLiteral("номер файла \"два\"");
+    QTest::newRow("no file of that name")
+        << QStringList{"extract", "НС-100.00.000", "нет.Jpg", "out"} << 1
+        << QStringLiteral("у объекта \"НС-100.00.000\" нет файла \"нет.Jpg\"");
+    QTest::newRow("version not a number")
+        << QStringList{"extract", "--version", "последняя", "НС-100.00.000", "a.Jpg", "out"} << 2
+        << QStringLiteral("после --version нужен номер версии");
+    QTest::newRow("version with a number") << QStringList{"extract", "--version", "1", "7", "out"}
+                                           << 2 << QStringLiteral("команде extract нужны");
 }
 
 void TestArchiveTool::toolFailures()

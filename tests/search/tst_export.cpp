@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "catalog/error.h"
 #include "modal.h"
 #include "platform/filelistbox.h"
 #include "platform/workspace.h"
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -92,6 +94,8 @@ private slots:
     void emptyListEntersNothing();
     void serverFailureStopsThere();
     void noSelectionSaysSo();
+    void stemsOutsideThePictureFolder_data();
+    void stemsOutsideThePictureFolder();
 };
 
 void TestExport::fileNamePart_data()
@@ -269,6 +273,45 @@ void TestExport::noSelectionSaysSo()
     QCOMPARE(seenMessages().size(), 1);
     QVERIFY(seenMessages().first().contains(QStringLiteral("выберите файл спецификации")));
     QVERIFY(!Form3->isVisible());
+}
+
+void TestExport::stemsOutsideThePictureFolder_data()
+{
+    QTest::addColumn<QString>("specName");
+    QTest::addColumn<QString>("stray"); // a picture the stem would reach
+    QTest::newRow("..") << QStringLiteral(".._SP.Dat") << QStringLiteral(".._Вид.Jpg");
+    QTest::newRow(".") << QStringLiteral("._SP.Dat") << QStringLiteral("Pic/._Вид.Jpg");
+}
+
+// "." and ".." name no picture folder of their own: the export takes no
+// pictures for them, as the picture commands take none, and so enters nothing.
+void TestExport::stemsOutsideThePictureFolder()
+{
+    QFETCH(QString, specName);
+    QFETCH(QString, stray);
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    const QString stem = specName.chopped(7);
+    writeBytes(root + QStringLiteral("SP/") + specName, "1|A|\r\n");
+    writeJpeg(root + stray);
+    QVERIFY(QDir().mkpath(root + QStringLiteral("Pic")));
+    writeBytes(root + QStringLiteral("DATA/") + stem + QStringLiteral("_Вид.Dat"),
+               "#1*2*3*4*5\r\n");
+    const ExportLists lists =
+        collectExportFiles(specName, root + QStringLiteral("SP/"), root + QStringLiteral("Pic/"),
+                           root + QStringLiteral("DATA/"));
+    QCOMPARE(lists.stem, stem);
+    QCOMPARE(lists.specFiles, QStringList{root + QStringLiteral("SP/") + specName});
+    QCOMPARE(lists.pictures, QStringList());
+    QCOMPARE(lists.annotations,
+             QStringList{root + QStringLiteral("DATA/") + stem + QStringLiteral("_Вид.Dat")});
+    try {
+        requireEveryGroup(lists);
+        QFAIL("no error");
+    } catch (const IpcatError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("изображения")),
+                 qPrintable(error.message()));
+    }
 }
 
 QTEST_MAIN(TestExport)

@@ -1,10 +1,14 @@
 #include "catalog/error.h"
+#include "catalog/linetext.h"
 #include "modal.h"
 #include "scriptedserver.h"
 #include "search/import.h"
 #include "search/importcommand.h"
+#include "search/localarchive.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -65,6 +69,8 @@ private slots:
     void notAnAssemblyAddsNothing();
     void failureKeepsWhatWasRead();
     void loopsEnd();
+    void archiveTextsMakeFiveFields();
+    void deepChainFromTheLocalArchive();
 };
 
 void TestImport::readArtData_data()
@@ -212,6 +218,71 @@ void TestImport::loopsEnd()
     }
     QCOMPARE(outline(&tree),
              QStringList({"0|А|Верхняя|||", ".1|Б|Нижняя|1|шт|", "..1|А|Верхняя|1|шт|"}));
+}
+
+// Texts with the field separator, line breaks and a leading space in the
+// position become nodes of five fields that a tree file line can carry.
+void TestImport::archiveTextsMakeFiveFields()
+{
+    auto archive = std::make_shared<ScriptedArchive>();
+    const int part = archive->add("P2|extra", "Болт\r\nМ8", 4);
+    const int pin = archive->add("Ш-1", "Штифт|2", 6);
+    archive->add("С|1", "Узел", 3, {{part, " 7", "2|3 шт"}, {pin, "\t1", "1 шт|м"}});
+    archive->selection = {3};
+    ScriptedServerFactory factory(archive);
+    QTreeWidget tree;
+    importIntoTreeView(&tree, nullptr);
+    const QStringList nodes = outline(&tree);
+    QCOMPARE(nodes, QStringList({"0|С/1|Узел|||", ".7|P2/extra|Болт??М8|2/3|шт|",
+                                 ".?1|Ш-1|Штифт/2|1|шт/м|"}));
+    for (QString node : nodes) {
+        node.remove(QRegularExpression(QStringLiteral("^\\.*")));
+        QCOMPARE(node.count(u'|'), 5);
+        QVERIFY2(nodeTextProblem(node).isEmpty(), qPrintable(node));
+    }
+    QCOMPARE(NodeField(tree.topLevelItem(0)->child(0)->text(0), 2), QStringLiteral("P2/extra"));
+}
+
+// A chain of nested assemblies far deeper than the stack would take one
+// call per level, read from the local archive as the program reads it.
+void TestImport::deepChainFromTheLocalArchive()
+{
+    constexpr int depth = 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("archive.sqlite"));
+    ArchiveStructure chain;
+    for (int id = 1; id <= depth; ++id) {
+        chain.objects.append({id, QStringLiteral("С-%1").arg(id), QStringLiteral("Узел"), 3});
+        if (id < depth)
+            chain.assemblies.append(
+                {id, {{id + 1, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("шт")}}});
+    }
+    chain.objects.append({depth + 1, QStringLiteral("Д-1"), QStringLiteral("Деталь"), 4});
+    chain.assemblies.append(
+        {depth, {{depth + 1, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("шт")}}});
+    ArchiveDatabase::create(path);
+    {
+        ArchiveDatabase db(path);
+        db.replaceStructure(chain);
+        db.setCurrentObject(1);
+    }
+    setSearchServerFactory([&] { return std::make_unique<LocalArchive>(path); });
+    QTreeWidget tree;
+    importIntoTreeView(&tree, nullptr);
+    setSearchServerFactory({});
+
+    QCOMPARE(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem *item = tree.topLevelItem(0);
+    QCOMPARE(item->text(0), QStringLiteral("0|С-1|Узел|||"));
+    int levels = 1;
+    while (item->childCount() == 1) {
+        item = item->child(0);
+        ++levels;
+    }
+    QCOMPARE(levels, depth + 1);
+    QCOMPARE(item->childCount(), 0);
+    QCOMPARE(item->text(0), QStringLiteral("2|Д-1|Деталь|3|шт|"));
+    QCOMPARE(item->parent()->text(0), QStringLiteral("1|С-%1|Узел|1|шт|").arg(depth));
 }
 
 QTEST_MAIN(TestImport)

@@ -1,8 +1,10 @@
 #include "programfixture.h"
 #include "scriptedserver.h"
 #include "search/archivedatabase.h"
+#include "search/exportfiles.h"
 #include "search/localarchive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -96,6 +98,7 @@ private slots:
     void cleanup() { QVERIFY(ourConnectionsGone()); }
     void importWalkReadsPlacesInTheirAssemblies();
     void findSelectAndAddFiles();
+    void secondExportAddsVersions();
     void protocolFaultsAreRefused_data();
     void protocolFaultsAreRefused();
     void unusableArchiveFiles_data();
@@ -104,6 +107,7 @@ private slots:
     void replaceStructureKeepsFilesAndCurrentObject();
     void instancesOnOneFileAreIndependent();
     void createNeverTouchesAnExistingFile();
+    void percentSignsInThePathStay();
 };
 
 void TestLocalArchive::importWalkReadsPlacesInTheirAssemblies()
@@ -152,7 +156,8 @@ void TestLocalArchive::importWalkReadsPlacesInTheirAssemblies()
 void TestLocalArchive::findSelectAndAddFiles()
 {
     ArchiveFolder folder;
-    writeBytes(folder.file(QStringLiteral("НС_100_02_001_SP.Dat")), cp("1|Болт|\r\n"));
+    const QString spec = folder.file(QStringLiteral("НС_100_02_001_SP.Dat"));
+    writeBytes(spec, cp("1|Болт|\r\n"));
     writeBytes(folder.file(QStringLiteral("пусто.Jpg")), QByteArray());
     {
         LocalArchive archive(folder.path());
@@ -162,23 +167,72 @@ void TestLocalArchive::findSelectAndAddFiles()
         QCOMPARE(id, 5);
         archive.SelectObject(id);
         archive.BeginAddFiles();
-        archive.AddFile(folder.file(QStringLiteral("НС_100_02_001_SP.Dat")));
+        archive.AddFile(spec);
         archive.AddFile(folder.file(QStringLiteral("пусто.Jpg")));
-        archive.AddFile(folder.file(QStringLiteral("НС_100_02_001_SP.Dat")));
+        writeBytes(spec, cp("1|Болт|\r\n2|Шайба|\r\n"));
+        archive.AddFile(spec);
         archive.EndAddFiles();
     }
     // Entered files outlive the server object; a second entry of the same
-    // name is a second file.
+    // name is its next version, and the first stays as it was.
     const ArchiveDatabase db(folder.path());
     const QList<ArchiveFileEntry> files = db.files(5);
-    QCOMPARE(files.size(), 3);
+    QCOMPARE(files.size(), 2);
     QCOMPARE(files[0].name, QStringLiteral("НС_100_02_001_SP.Dat"));
+    QCOMPARE(files[0].version, 2);
+    QCOMPARE(files[0].versions, 2);
+    QCOMPARE(files[0].size, 19);
+    QCOMPARE(db.fileContent(files[0].number), cp("1|Болт|\r\n2|Шайба|\r\n"));
     QCOMPARE(files[1].name, QStringLiteral("пусто.Jpg"));
     QCOMPARE(files[1].size, 0);
-    QVERIFY(files[0].number < files[2].number);
-    QCOMPARE(db.fileContent(files[2].number), cp("1|Болт|\r\n"));
+    QCOMPARE(files[1].versions, 1);
     QCOMPARE(db.fileContent(files[1].number), QByteArray(""));
+
+    const ArchiveFileEntry first = db.fileVersion(5, files[0].name, 1);
+    QVERIFY(first.number < files[0].number);
+    QCOMPARE(first.size, 9);
+    QCOMPARE(db.fileContent(first.number), cp("1|Болт|\r\n"));
+    QCOMPARE(db.fileVersion(5, files[0].name).number, files[0].number);
+    const ArchiveFileEntry byNumber = db.fileEntry(first.number);
+    QCOMPARE(byNumber.version, 1);
+    QCOMPARE(byNumber.versions, 2);
+    QVERIFY(searchErrorOf([&] {
+                db.fileVersion(5, files[0].name, 3);
+            }).contains(QStringLiteral("нет версии 3: версий у него 2")));
+    QVERIFY(searchErrorOf([&] {
+                db.fileVersion(1, files[0].name);
+            }).contains(QStringLiteral("у объекта \"НС-100.00.000\" нет файла")));
     QVERIFY(db.files(1).isEmpty());
+}
+
+// "Занести" pressed twice enters every file again: each name is listed once,
+// at its second version.
+void TestLocalArchive::secondExportAddsVersions()
+{
+    ArchiveFolder folder;
+    const QString stem = QStringLiteral("НС_100_02_001");
+    const ExportLists lists{
+        stem,
+        {folder.file(QStringLiteral("SP/") + stem + QStringLiteral("_SP.Dat"))},
+        {folder.file(QStringLiteral("Pic/") + stem + QLatin1Char('/') + stem +
+                     QStringLiteral("_Вид.Jpg"))},
+        {folder.file(QStringLiteral("DATA/") + stem + QStringLiteral("_Вид.Dat"))}};
+    for (const QStringList &group : {lists.specFiles, lists.pictures, lists.annotations})
+        writeBytes(group.first(), "bytes");
+    const QString exchange = folder.file(QStringLiteral("SearchWork/"));
+    QVERIFY(QDir().mkpath(exchange));
+    for (int round = 0; round < 2; ++round) {
+        LocalArchive archive(folder.path());
+        QCOMPARE(exportToArchive(archive, lists, exchange).entered.size(), 3);
+    }
+    QStringList listed;
+    for (const ArchiveFileEntry &file : ArchiveDatabase(folder.path()).files(5))
+        listed.append(
+            QStringLiteral("%1 %2/%3")
+                .arg(file.name, QString::number(file.version), QString::number(file.versions)));
+    QCOMPARE(listed, QStringList({stem + QStringLiteral("_SP.Dat 2/2"),
+                                  stem + QStringLiteral("_Вид.Jpg 2/2"),
+                                  stem + QStringLiteral("_Вид.Dat 2/2")}));
 }
 
 void TestLocalArchive::protocolFaultsAreRefused_data()
@@ -291,15 +345,24 @@ void TestLocalArchive::protocolFaultsAreRefused()
 
 void TestLocalArchive::unusableArchiveFiles_data()
 {
-    QTest::addColumn<QByteArray>("content"); // null: no file at all
+    QTest::addColumn<QByteArray>("content"); // null: no file at all; a word: made below
     QTest::addColumn<QString>("message");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("не найден. Создайте его командой");
     QTest::newRow("text") << QByteArray(200, 'x')
                           << QStringLiteral("не является базой данных SQLite");
+    QTest::newRow("garbage bytes")
+        << QByteArray("garbage") << QStringLiteral("не является базой данных SQLite");
     QTest::newRow("empty file") << QByteArray("")
                                 << QStringLiteral("не является локальным архивом");
     QTest::newRow("other database")
         << QByteArray("other") << QStringLiteral("не является локальным архивом");
+    QTest::newRow("archive cut after its first page")
+        << QByteArray("head") << QStringLiteral("повреждён: файл испорчен или обрезан");
+    QTest::newRow("archive cut in the middle")
+        << QByteArray("middle") << QStringLiteral("повреждён: файл испорчен или обрезан");
+    QTest::newRow("locked by another connection")
+        << QByteArray("locked")
+        << QStringLiteral("занят другой программой. Повторите попытку позже");
 }
 
 void TestLocalArchive::unusableArchiveFiles()
@@ -308,20 +371,56 @@ void TestLocalArchive::unusableArchiveFiles()
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.sqlite"));
+    const QString other = QStringLiteral("other");
+    std::optional<QSqlDatabase> holder;
     if (content == "other") {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery(QStringLiteral("CREATE TABLE t(x)"), db);
         db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QSqlDatabase::removeDatabase(other);
         content = readBytes(path);
+    } else if (content == "garbage") {
+        content.clear();
+        quint32 x = 2463534242u;
+        for (int i = 0; i < 8192; ++i) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            content.append(char(x));
+        }
+        writeBytes(path, content);
+    } else if (content == "head" || content == "middle") {
+        // Enough objects that the archive spans many pages.
+        ArchiveStructure many;
+        for (int id = 1; id <= 2000; ++id)
+            many.objects.append({id, QStringLiteral("НС-%1").arg(id), QString(60, u'ж'), 4});
+        ArchiveDatabase::create(path);
+        ArchiveDatabase(path).replaceStructure(many);
+        const QByteArray whole = readBytes(path);
+        QVERIFY(whole.size() > 40 * 4096);
+        content = whole.left(content == "head" ? 4096 : whole.size() / 2);
+        writeBytes(path, content);
+    } else if (content == "locked") {
+        ArchiveDatabase::create(path);
+        content = readBytes(path);
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder->setDatabaseName(path);
+        QVERIFY(holder->open());
+        QVERIFY(QSqlQuery(*holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
     } else if (!content.isNull()) {
         writeBytes(path, content);
     }
-    const QString failure = searchErrorOf([&] { LocalArchive archive(path); });
+    const QString failure = searchErrorOf([&] {
+        LocalArchive archive(path);
+        archive.database().objectCount();
+    });
+    if (holder) {
+        QSqlQuery(*holder).exec(QStringLiteral("ROLLBACK"));
+        holder->close();
+        holder.reset();
+        QSqlDatabase::removeDatabase(other);
+    }
     QVERIFY2(failure.contains(message) && failure.contains(path), qPrintable(failure));
     // Nothing was written to the file.
     QCOMPARE(QFile::exists(path), !content.isNull());
@@ -413,6 +512,19 @@ void TestLocalArchive::createNeverTouchesAnExistingFile()
     QVERIFY(
         searchErrorOf([&] { ArchiveDatabase::create(inMissingFolder); }).contains(inMissingFolder));
     QVERIFY(!QFile::exists(inMissingFolder));
+}
+
+void TestLocalArchive::percentSignsInThePathStay()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("%1 архив")));
+    const QString path = dir.filePath(QStringLiteral("%1 архив/archive.sqlite"));
+    ArchiveDatabase::create(path);
+    ArchiveDatabase db(path);
+    QCOMPARE(searchErrorOf([&] { db.setCurrentObject(42); }),
+             QStringLiteral("В локальном архиве \"%1\" нет объекта с кодом 42.").arg(path));
+    QCOMPARE(searchErrorOf([&] { db.fileContent(7); }),
+             QStringLiteral("В локальном архиве \"%1\" нет файла под номером 7.").arg(path));
 }
 
 QTEST_MAIN(TestLocalArchive)

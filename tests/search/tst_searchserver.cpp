@@ -1,3 +1,5 @@
+#include "catalog/linetext.h"
+#include "catalog/nodetext.h"
 #include "platform/workspace.h"
 #include "scriptedserver.h"
 #include "search/S4_TLB.h"
@@ -23,6 +25,8 @@ private slots:
     }
     void textsFromTheArchive_data();
     void textsFromTheArchive();
+    void nodeFieldsFromTheArchive_data();
+    void nodeFieldsFromTheArchive();
     void defaultFactoryOpensTheArchiveBesideTheExecutable();
     void replacedFactoryAndBack();
     void scriptedServerFailsOnDemand();
@@ -44,6 +48,15 @@ void TestSearchServer::textsFromTheArchive_data()
     QTest::newRow("lone surrogate")
         << QString(QChar(0xD800)) + QStringLiteral("ш") << QStringLiteral("?ш");
     QTest::newRow("all missing") << QStringLiteral("ØØ") << QStringLiteral("??");
+    QTest::newRow("line breaks") << QStringLiteral("Болт\r\nМ8\rx\n")
+                                 << QStringLiteral("Болт??М8?x?");
+    QTest::newRow("NUL") << QStringLiteral("А") + QChar(0) + QStringLiteral("Б")
+                         << QStringLiteral("А?Б");
+    QTest::newRow("TAB, other C0 and DEL")
+        << QStringLiteral("\tа\x01б\x1fв\x7f") << QStringLiteral("?а?б?в?");
+    QTest::newRow("control and missing together")
+        << QStringLiteral("Ø\n\U0001D538") << QStringLiteral("???");
+    QTest::newRow("bar and spaces stay") << QStringLiteral(" P2|x ") << QStringLiteral(" P2|x ");
 }
 
 void TestSearchServer::textsFromTheArchive()
@@ -51,6 +64,44 @@ void TestSearchServer::textsFromTheArchive()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(fromSearchText(text), expected);
+}
+
+void TestSearchServer::nodeFieldsFromTheArchive_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("plain") << QStringLiteral("12") << QStringLiteral("12") << QStringLiteral("12");
+    QTest::newRow("bar") << QStringLiteral("P2|extra") << QStringLiteral("P2/extra")
+                         << QStringLiteral("P2/extra");
+    QTest::newRow("bars only") << QStringLiteral("||") << QStringLiteral("//")
+                               << QStringLiteral("//");
+    QTest::newRow("leading spaces")
+        << QStringLiteral("  5 а") << QStringLiteral("  5 а") << QStringLiteral("5 а");
+    QTest::newRow("spaces only") << QStringLiteral("   ") << QStringLiteral("   ") << QString();
+    QTest::newRow("leading TAB") << QStringLiteral("\t5") << QStringLiteral("?5")
+                                 << QStringLiteral("?5");
+    QTest::newRow("space, bar, line break")
+        << QStringLiteral(" |1\r\n") << QStringLiteral(" /1??") << QStringLiteral("/1??");
+    QTest::newRow("missing character")
+        << QStringLiteral("Ø|8") << QStringLiteral("?/8") << QStringLiteral("?/8");
+}
+
+// Whatever the archive holds, the fields make a node text of five fields that
+// a tree file line carries and reads back unchanged.
+void TestSearchServer::nodeFieldsFromTheArchive()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(QString, position);
+    QCOMPARE(fromSearchField(text), field);
+    QCOMPARE(fromSearchPosition(text), position);
+    const QString node =
+        MakeNodeText(fromSearchPosition(text), fromSearchField(text), fromSearchField(text),
+                     fromSearchField(text), fromSearchField(text));
+    QCOMPARE(node.count(u'|'), 5);
+    QCOMPARE(nodeTextProblem(node), QString());
+    QCOMPARE(NodeField(node, 3), field);
 }
 
 void TestSearchServer::defaultFactoryOpensTheArchiveBesideTheExecutable()

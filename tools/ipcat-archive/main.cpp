@@ -17,14 +17,31 @@ const char Usage[] = R"(Использование: ipcat-archive [--archive Ф�
   create                      создать пустой архив
   load СТРУКТУРА.json         заменить объекты и составы архива структурой изделия
   select ОБОЗНАЧЕНИЕ          сделать объект текущим (его берёт "Загрузить из Search")
-  files ОБОЗНАЧЕНИЕ           перечислить файлы, занесённые в объект: номер, имя, размер
+  files ОБОЗНАЧЕНИЕ           перечислить файлы, занесённые в объект, каждое имя один раз:
+                              номер последней версии, имя, размер, "версия N из N"
   extract НОМЕР ФАЙЛ          записать занесённый файл с этим номером в ФАЙЛ
+  extract [--version N] ОБОЗНАЧЕНИЕ ИМЯ ФАЙЛ
+                              записать файл ИМЯ объекта в ФАЙЛ: версию N или последнюю
 Архив по умолчанию: archive.sqlite в папке программы.
 )";
 
 struct UsageError {
     QString message;
 };
+
+// Takes "--version N" out of the arguments. A version belongs to a file
+// named by its object and name; an entry number already names one version.
+std::optional<int> takeVersion(QStringList &args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--version"));
+    if (at < 0)
+        return std::nullopt;
+    const std::optional<int> version = tryStrToInt(args.value(at + 1));
+    if (at + 1 >= args.size() || !version || *version < 1)
+        throw UsageError{QStringLiteral("после --version нужен номер версии, целое число от 1.")};
+    args.remove(at, 2);
+    return version;
+}
 
 int run(const QStringList &arguments, QTextStream &out)
 {
@@ -39,8 +56,8 @@ int run(const QStringList &arguments, QTextStream &out)
     const QString command = args.takeFirst();
     const auto expect = [&](qsizetype count) {
         if (args.size() != count)
-            throw UsageError{
-                QStringLiteral("команде %1 нужно аргументов: %2.").arg(command).arg(count)};
+            throw UsageError{QStringLiteral("команде %1 нужно аргументов: %2.")
+                                 .arg(command, QString::number(count))};
     };
 
     if (command == QLatin1String("create")) {
@@ -54,8 +71,8 @@ int run(const QStringList &arguments, QTextStream &out)
         ArchiveDatabase db(archive);
         db.replaceStructure(structure);
         out << QStringLiteral("Загружено объектов: %1, составов: %2.")
-                   .arg(structure.objects.size())
-                   .arg(structure.assemblies.size())
+                   .arg(QString::number(structure.objects.size()),
+                        QString::number(structure.assemblies.size()))
             << Qt::endl;
     } else if (command == QLatin1String("select")) {
         expect(1);
@@ -67,15 +84,35 @@ int run(const QStringList &arguments, QTextStream &out)
     } else if (command == QLatin1String("files")) {
         expect(1);
         const ArchiveDatabase db(archive);
-        for (const ArchiveFileEntry &file : db.files(db.objectByDesignation(args[0]).id))
-            out << file.number << '\t' << file.name << '\t' << file.size << Qt::endl;
+        const ArchiveObject object = db.objectByDesignation(args[0]);
+        const QList<ArchiveFileEntry> files = db.files(object.id);
+        if (files.isEmpty())
+            out << QStringLiteral("В объект \"%1\" не занесено ни одного файла.")
+                       .arg(object.designation)
+                << Qt::endl;
+        for (const ArchiveFileEntry &file : files)
+            out << file.number << '\t' << file.name << '\t' << file.size << '\t'
+                << QStringLiteral("версия %1 из %2")
+                       .arg(QString::number(file.version), QString::number(file.versions))
+                << Qt::endl;
     } else if (command == QLatin1String("extract")) {
-        expect(2);
-        const ArchiveDatabase db(archive);
-        const std::optional<int> number = tryStrToInt(args[0]);
-        if (!number)
-            throw UsageError{QStringLiteral("номер файла \"%1\" не является числом.").arg(args[0])};
-        writeFileAtomically(args[1], db.fileContent(*number));
+        const std::optional<int> version = takeVersion(args);
+        if (args.size() == 2 && !version) {
+            const std::optional<int> number = tryStrToInt(args[0]);
+            if (!number)
+                throw UsageError{
+                    QStringLiteral("номер файла \"%1\" не является числом.").arg(args[0])};
+            const ArchiveDatabase db(archive);
+            writeFileAtomically(args[1], db.fileContent(*number));
+        } else if (args.size() == 3) {
+            const ArchiveDatabase db(archive);
+            const ArchiveFileEntry file =
+                db.fileVersion(db.objectByDesignation(args[0]).id, args[1], version);
+            writeFileAtomically(args[2], db.fileContent(file.number));
+        } else {
+            throw UsageError{QStringLiteral(
+                "команде extract нужны НОМЕР и ФАЙЛ или [--version N] ОБОЗНАЧЕНИЕ, ИМЯ и ФАЙЛ.")};
+        }
     } else {
         throw UsageError{QStringLiteral("неизвестная команда \"%1\".").arg(command)};
     }
