@@ -1,6 +1,7 @@
 // Sorts 5,000 children by position through the builder window, beside the
 // step-by-step reference order computed in the same run, which the result
-// must equal.
+// must equal; then 100,000 children of only three distinct texts, beside a
+// plain stable sort of the same children by number.
 #include "../tests/builder/literalchildsort.h"
 #include "benchutil.h"
 #include "builder/Unit4.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +49,44 @@ QStringList randomChildren(int count)
                                   QStringLiteral("шт")));
     }
     return texts;
+}
+
+// `count` children of three texts: positions 1, 2 and 3 in random order, or
+// two texts sharing position 1 and a third at 2, repeating in a fixed cycle.
+QStringList threeTexts(int count, bool sharedNumber)
+{
+    const QStringList kinds{MakeNodeText("1", "АБВ.001", "Болт", "1", "шт"),
+                            MakeNodeText(sharedNumber ? "1" : "2", "АБВ.002", "Гайка", "1", "шт"),
+                            MakeNodeText(sharedNumber ? "2" : "3", "АБВ.003", "Шайба", "1", "шт")};
+    QRandomGenerator random(1251);
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts.append(kinds[sharedNumber ? i % 3 : int(random.bounded(3))]);
+    return texts;
+}
+
+// Times the order of many repeated texts against a stable sort by number and
+// checks a small list of the same kind against the reference; true when the
+// orders agree.
+bool repeatedTexts(bool sharedNumber, const char *what)
+{
+    const QStringList texts = threeTexts(100000, sharedNumber);
+    const double ours = bestSeconds(3, [&] { sortedChildOrder(texts); });
+    const double plain = bestSeconds(3, [&] {
+        std::vector<std::pair<int, int>> keyed;
+        keyed.reserve(size_t(texts.size()));
+        for (int i = 0; i < texts.size(); ++i)
+            keyed.emplace_back(StrToInt(NodeField(texts[i], 1)), i);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+    });
+    const QStringList sample = threeTexts(300, sharedNumber);
+    const bool same = sortedChildOrder(sample) == literalChildOrder(sample);
+    std::printf("100,000 children, three texts %s: %6.1f ms  (target < 100 ms; baseline "
+                "stable sort by number %.1f ms)  ratio %.1f  300-child sample same as "
+                "reference: %s\n",
+                what, ours * 1e3, plain * 1e3, ours / plain, same ? "yes" : "NO");
+    return same;
 }
 
 } // namespace
@@ -90,5 +130,7 @@ int main(int argc, char **argv)
                 window * 1e3, pure * 1e3);
     std::printf("step-by-step reference:  %6.1f ms  ratio %.3f  same result: %s\n", literal * 1e3,
                 window / literal, same ? "yes" : "NO");
-    return same ? 0 : 1;
+    const bool repeatedSame = repeatedTexts(false, "(numbers 1, 2, 3, random order)") &&
+                              repeatedTexts(true, "(two share a number, in a cycle)");
+    return same && repeatedSame ? 0 : 1;
 }

@@ -124,6 +124,42 @@ struct Group {
     std::vector<int> textIds; // their texts, in the children's order
 };
 
+// The shortest p with sequence[i] == sequence[i + p] throughout: the sequence
+// is its first p elements repeated, the last repetition perhaps cut short.
+size_t period(const std::vector<int> &sequence)
+{
+    // The border table of the Knuth-Morris-Pratt search.
+    const size_t n = sequence.size();
+    std::vector<size_t> border(n, 0);
+    for (size_t i = 1; i < n; ++i) {
+        size_t k = border[i - 1];
+        while (k > 0 && sequence[i] != sequence[k])
+            k = border[k - 1];
+        if (sequence[i] == sequence[k])
+            ++k;
+        border[i] = k;
+    }
+    return n == 0 ? 0 : n - border[n - 1];
+}
+
+struct Run {
+    int textId;
+    qint64 times;
+};
+
+// A text's passes as the repeating unit orders them, consecutive ones merged.
+std::vector<Run> runsOf(const std::vector<int> &textIds, size_t length)
+{
+    std::vector<Run> runs;
+    for (size_t i = 0; i < length; ++i) {
+        if (!runs.empty() && runs.back().textId == textIds[i])
+            ++runs.back().times;
+        else
+            runs.push_back({textIds[i], 1});
+    }
+    return runs;
+}
+
 class ChildSorter
 {
 public:
@@ -137,31 +173,121 @@ public:
         m_members[size_t(textId)].push_back(child);
     }
 
-    // Once every child of a group has been moved, the group sits at the end
-    // and each further round of passes only shuffles it, by the same shuffle
-    // of places for as long as the texts' places repeat; such rounds are
-    // applied at once.
+    // A group's passes are its texts in the children's order, once for every
+    // child of its number; that order is often a short unit repeated. A pass
+    // depends only on which places hold which text, so once the group sits at
+    // the end and the texts' places come back after some steps, each further
+    // cycle of steps is the same shuffle of places and is applied at once.
     void runGroup(const Group &group)
     {
-        round(group);
-        for (int remaining = group.occurrences - 1; remaining > 0; --remaining) {
-            const std::vector<int> before = m_list.lastChildren(group.size);
-            round(group);
-            const std::vector<int> after = m_list.lastChildren(group.size);
-            if (samePlaces(before, after)) {
-                repeatShuffle(group, before, after, remaining - 1);
-                return;
-            }
+        const std::vector<int> &texts = group.textIds;
+        const size_t unitLength = period(texts);
+        const std::vector<Run> unit = runsOf(texts, unitLength);
+        const qint64 units = qint64(texts.size() / unitLength);
+        const std::vector<Run> rest = runsOf(texts, texts.size() % unitLength);
+        m_inGroup.assign(m_members.size(), false);
+        for (int id : texts)
+            m_inGroup[size_t(id)] = true;
+        const auto applyUnit = [&] { apply(unit); };
+        if (rest.empty()) {
+            repeat(applyUnit, units * group.occurrences, group.size);
+            return;
         }
+        const auto round = [&] {
+            repeat(applyUnit, units, group.size);
+            apply(rest);
+        };
+        repeat(round, group.occurrences, group.size);
     }
 
     std::vector<int> order() const { return m_list.order(); }
 
 private:
-    void round(const Group &group)
+    void apply(const std::vector<Run> &runs)
     {
-        for (int id : group.textIds)
-            movePass(m_list, m_members[size_t(id)]);
+        for (const Run &run : runs)
+            runPasses(run.textId, run.times);
+    }
+
+    // Takes `times` steps of the group of `size` children.
+    template <typename Step> void repeat(const Step &step, qint64 times, int size)
+    {
+        QHash<quint64, qint64> seen;
+        while (times > 0) {
+            step();
+            --times;
+            quint64 hash = 0;
+            if (times == 0 || !placesHash(size, hash))
+                continue;
+            const auto found = seen.constFind(hash);
+            if (found == seen.cend()) {
+                seen.insert(hash, times);
+                continue;
+            }
+            const qint64 cycle = *found - times;
+            if (cycle > times)
+                continue;
+            const std::vector<int> before = m_list.lastChildren(size);
+            for (qint64 i = 0; i < cycle; ++i)
+                step();
+            times -= cycle;
+            const std::vector<int> after = m_list.lastChildren(size);
+            if (!samePlaces(before, after)) {
+                seen.clear(); // two patterns that only hashed alike
+                continue;
+            }
+            repeatShuffle(before, after, times / cycle);
+            for (qint64 i = times % cycle; i > 0; --i)
+                step();
+            return;
+        }
+    }
+
+    // Passes of one text in a row. Once its children are the last ones, each
+    // pass shuffles them by the same permutation.
+    void runPasses(int textId, qint64 times)
+    {
+        std::vector<int> &members = m_members[size_t(textId)];
+        while (times > 0) {
+            if (times > 1 && lastInARow(members)) {
+                const std::vector<int> before = members;
+                movePass(m_list, members);
+                const std::vector<int> after = members;
+                repeatShuffle(before, after, times - 1);
+                return;
+            }
+            movePass(m_list, members);
+            --times;
+        }
+    }
+
+    bool lastInARow(const std::vector<int> &members) const
+    {
+        if (members.empty() || members.back() != m_list.last())
+            return false;
+        for (size_t i = 1; i < members.size(); ++i) {
+            if (m_list.previous(members[i]) != members[i - 1])
+                return false;
+        }
+        return true;
+    }
+
+    // A hash of which text stands at each of the last `size` places, or false
+    // when a child of another group stands there: then the group is not yet
+    // all at the end.
+    bool placesHash(int size, quint64 &hash) const
+    {
+        hash = 1469598103934665603ULL;
+        int child = m_list.last();
+        for (int i = 0; i < size; ++i, child = m_list.previous(child)) {
+            if (child < 0)
+                return false;
+            const int text = m_textOf[size_t(child)];
+            if (!m_inGroup[size_t(text)])
+                return false;
+            hash = (hash ^ quint64(text)) * 1099511628211ULL;
+        }
+        return true;
     }
 
     bool samePlaces(const std::vector<int> &a, const std::vector<int> &b) const
@@ -173,15 +299,16 @@ private:
         return true;
     }
 
-    void repeatShuffle(const Group &group, const std::vector<int> &before,
-                       const std::vector<int> &after, int times)
+    // `before` and `after` are the last children, as one cycle left them;
+    // lays them out as `times` more cycles would.
+    void repeatShuffle(const std::vector<int> &before, const std::vector<int> &after, qint64 times)
     {
         const size_t size = before.size();
         QHash<int, int> placeBefore;
         placeBefore.reserve(qsizetype(size));
         for (size_t p = 0; p < size; ++p)
             placeBefore.insert(before[p], int(p));
-        // after[p] == before[source[p]], so `times` more rounds give
+        // after[p] == before[source[p]], so `times` more cycles give
         // after[source^times(p)] at place p.
         std::vector<int> source(size);
         for (size_t p = 0; p < size; ++p)
@@ -198,11 +325,12 @@ private:
                 cycle.push_back(p);
             }
             const size_t length = cycle.size();
+            const size_t shift = size_t(times % qint64(length));
             for (size_t i = 0; i < length; ++i)
-                result[size_t(cycle[i])] = after[size_t(cycle[(i + size_t(times)) % length])];
+                result[size_t(cycle[i])] = after[size_t(cycle[(i + shift) % length])];
         }
-        for (int id : group.textIds)
-            m_members[size_t(id)].clear();
+        for (int child : result)
+            m_members[size_t(m_textOf[size_t(child)])].clear();
         for (int child : result) {
             m_list.moveToEnd(child);
             m_members[size_t(m_textOf[size_t(child)])].push_back(child);
@@ -212,6 +340,7 @@ private:
     ChildList m_list;
     std::vector<int> m_textOf;
     std::vector<std::vector<int>> m_members;
+    std::vector<bool> m_inGroup;
 };
 
 } // namespace

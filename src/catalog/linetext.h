@@ -17,3 +17,12 @@ QString lineTextProblem(QStringView text);
 // The same for a node text of a tree file, where a leading space or TAB would
 // be read back as indentation.
 QString nodeTextProblem(QStringView text);
+
+// The text as a message can show it: each control character as its visible
+// symbol (a line break as "␊", ...), a long text cut short.
+QString visibleText(QStringView text);
+
+// The error for a text that the file at `path` cannot hold; `subject` says
+// what the text is ("текст узла", "строка").
+[[noreturn]] void throwUnwritableText(const QString &path, const QString &subject, QStringView text,
+                                      const QString &problem);

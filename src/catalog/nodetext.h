@@ -19,5 +19,7 @@ QString MakeNodeText(const QString &position, const QString &designation, const 
 // Field 1 to 5 of a node text; a field that no "|" follows reads as empty.
 QString NodeField(const QString &nodeText, int field);
 
-// The file-name stem of a designation: "/", "\" and "|" become "_".
+// The file-name stem of a designation: "/", "\", "|", the characters Windows
+// refuses in a file name (: * ? " < >) and control characters become "_", so
+// the stem is one plain file name on every system.
 QString Renfile(const QString &text);

@@ -11,5 +11,6 @@ struct PairPaths {
 };
 
 // Built from the path chosen in a file dialog. The search for ".dat" is exact
-// and case-sensitive, and finds its first occurrence anywhere in the path.
+// and case-sensitive, and finds its first occurrence in the file name; the
+// folder part stays as chosen.
 PairPaths PairNames(const QString &chosen);

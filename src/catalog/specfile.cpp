@@ -1,5 +1,6 @@
 #include "specfile.h"
 
+#include "linetext.h"
 #include "nodetext.h"
 #include "textfile.h"
 
@@ -12,7 +13,15 @@ bool WriteSpecFile(const QStringList &childTexts, const QString &designation, co
 {
     if (childTexts.isEmpty())
         return false;
-    writeTextLines(specFilePath(spDir, designation), childTexts);
+    const QString path = specFilePath(spDir, designation);
+    // A leading space is harmless here: the lines are read back whole, not
+    // as indentation.
+    for (const QString &text : childTexts) {
+        const QString problem = lineTextProblem(text);
+        if (!problem.isEmpty())
+            throwUnwritableText(path, QStringLiteral("текст узла"), text, problem);
+    }
+    writeTextLines(path, childTexts);
     return true;
 }
 

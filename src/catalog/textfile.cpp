@@ -2,10 +2,12 @@
 
 #include "codec.h"
 #include "error.h"
+#include "linetext.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -33,6 +35,37 @@ QByteArray readFileBytes(const QString &path)
     return bytes;
 }
 
+QString writeFailureMessage(const QString &path, QFileDevice::FileError error, int systemError,
+                            const QString &systemText)
+{
+    // Qt reports ENOSPC as a resource error while writing, and its text for a
+    // failure seen only at close or rename is often just "Unknown error".
+    if (systemError == ENOSPC || error == QFileDevice::ResourceError)
+        return QStringLiteral("Недостаточно места на диске: файл \"%1\" не записан.").arg(path);
+#ifdef EDQUOT
+    if (systemError == EDQUOT)
+        return QStringLiteral("Превышена квота диска: файл \"%1\" не записан.").arg(path);
+#endif
+    QString why = systemText;
+    if (why.isEmpty() || why == QLatin1String("Unknown error")) {
+        switch (error) {
+        case QFileDevice::PermissionsError:
+            why = QStringLiteral("нет прав на запись");
+            break;
+        case QFileDevice::RenameError:
+            why = QStringLiteral("не удаётся заменить прежний файл");
+            break;
+        case QFileDevice::OpenError:
+            why = QStringLiteral("не удаётся создать файл");
+            break;
+        default:
+            why = QStringLiteral("ошибка записи на диск");
+            break;
+        }
+    }
+    return QStringLiteral("Не удаётся записать файл \"%1\": %2").arg(path, why);
+}
+
 struct AtomicFileWriter::Impl {
     explicit Impl(const QString &path) : file(path) {}
     QSaveFile file;
@@ -45,10 +78,21 @@ AtomicFileWriter::AtomicFileWriter(const QString &path)
         delete m_impl;
         throw IpcatError(QStringLiteral("Не удаётся записать файл \"%1\": это папка.").arg(path));
     }
-    if (!m_impl->file.open(QIODevice::WriteOnly)) {
-        const QString why = m_impl->file.errorString();
+    errno = 0;
+    // Unbuffered, so that every write fails where it happens and says why;
+    // the writer buffers for itself. Qt's own buffer would defer a full disk
+    // to commit(), which can then miss it and replace the old file anyway.
+    if (!m_impl->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int systemError = errno;
+        // Only a full disk is worth telling apart here: Qt's open errors say
+        // the rest (a missing folder, no permission) in the system's words.
+        const QString message =
+            systemError == ENOSPC
+                ? writeFailureMessage(path, QFileDevice::ResourceError, systemError, QString())
+                : QStringLiteral("Не удаётся записать файл \"%1\": %2")
+                      .arg(path, m_impl->file.errorString());
         delete m_impl;
-        throw IpcatError(QStringLiteral("Не удаётся записать файл \"%1\": %2").arg(path, why));
+        throw IpcatError(message);
     }
 }
 
@@ -59,17 +103,19 @@ AtomicFileWriter::~AtomicFileWriter()
     delete m_impl;
 }
 
-void AtomicFileWriter::fail()
+void AtomicFileWriter::fail(int systemError)
 {
-    const QString why = m_impl->file.errorString();
+    const QString message =
+        writeFailureMessage(m_path, m_impl->file.error(), systemError, m_impl->file.errorString());
     m_impl->file.cancelWriting();
-    throw IpcatError(QStringLiteral("Не удаётся записать файл \"%1\": %2").arg(m_path, why));
+    throw IpcatError(message);
 }
 
 void AtomicFileWriter::flush()
 {
+    errno = 0;
     if (m_used > 0 && m_impl->file.write(m_buffer.constData(), m_used) != m_used)
-        fail();
+        fail(errno);
     m_used = 0;
 }
 
@@ -86,8 +132,9 @@ char *AtomicFileWriter::reserve(qsizetype size)
 void AtomicFileWriter::commit()
 {
     flush();
+    errno = 0;
     if (!m_impl->file.commit())
-        fail();
+        fail(errno);
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
@@ -96,6 +143,20 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     std::memcpy(writer.reserve(bytes.size()), bytes.constData(), size_t(bytes.size()));
     writer.advance(bytes.size());
     writer.commit();
+}
+
+void throwNulByte(const QByteArray &bytes, qsizetype offset)
+{
+    // Counted as forEachLine breaks lines: CR LF, CR and LF each end one.
+    qsizetype line = 1;
+    const char *p = bytes.constData();
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (p[i] == '\n' || (p[i] == '\r' && (i + 1 >= offset || p[i + 1] != '\n')))
+            ++line;
+    }
+    throw IpcatError(
+        QStringLiteral("Строка %1 содержит нулевой байт: файл повреждён или не текстовый.")
+            .arg(line));
 }
 
 QStringList decodeLines(const QByteArray &bytes)
@@ -109,13 +170,24 @@ QStringList decodeLines(const QByteArray &bytes)
 
 QStringList readTextLines(const QString &path)
 {
-    return decodeLines(readFileBytes(path));
+    const QByteArray bytes = readFileBytes(path);
+    try {
+        return decodeLines(bytes);
+    } catch (const IpcatError &error) {
+        throw IpcatError(QStringLiteral("%1\nФайл: %2").arg(error.message(), path));
+    }
 }
 
 QByteArray encodeLines(const QStringList &lines, const QString &path)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
+        // Other control characters read back as they were; these split the
+        // line or stop the file from loading.
+        for (const QChar c : line) {
+            if (c == u'\r' || c == u'\n' || c.unicode() == 0)
+                throwUnwritableText(path, QStringLiteral("строка"), line, lineTextProblem(line));
+        }
         if (!cp1251::appendEncoded(bytes, line))
             cp1251::throwUnencodable(line, path);
         bytes.append("\r\n", 2);

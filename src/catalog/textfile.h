@@ -3,6 +3,7 @@
 // files, with the line rules every file shares.
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <cstring>
@@ -31,7 +32,7 @@ public:
 
 private:
     void flush();
-    [[noreturn]] void fail();
+    [[noreturn]] void fail(int systemError);
 
     QString m_path;
     struct Impl;
@@ -40,14 +41,19 @@ private:
     qsizetype m_used = 0;
 };
 
+// The error for a NUL byte at `offset`: no line of a text file holds one, and
+// reading on past it or stopping there would both lose what the file says.
+[[noreturn]] void throwNulByte(const QByteArray &bytes, qsizetype offset);
+
 // Calls `line(begin, length)` for each line of the text: breaks at CR LF, CR
-// and LF, a NUL byte ends the text, a final break adds no empty line.
+// and LF, a final break adds no empty line. A NUL byte is an error naming its
+// line, raised before any line is passed on.
 template <typename LineFn> void forEachLine(const QByteArray &bytes, LineFn line)
 {
     const char *p = bytes.constData();
-    qsizetype end = bytes.size();
+    const qsizetype end = bytes.size();
     if (const void *nul = memchr(p, 0, size_t(end)))
-        end = static_cast<const char *>(nul) - p;
+        throwNulByte(bytes, static_cast<const char *>(nul) - p);
     qsizetype start = 0;
     for (qsizetype i = 0; i < end; ++i) {
         const char c = p[i];
@@ -63,9 +69,17 @@ template <typename LineFn> void forEachLine(const QByteArray &bytes, LineFn line
 }
 
 QStringList decodeLines(const QByteArray &bytes);
+// The lines of the file; a NUL byte in it is an error naming the file and the line.
 QStringList readTextLines(const QString &path);
 
-// Each line followed by CR LF; a character outside the code page is an error
+// Each line followed by CR LF. A line that would not read back as itself (a
+// line break or NUL in it) or a character outside the code page is an error
 // naming the file, and the file stays as it was.
 QByteArray encodeLines(const QStringList &lines, const QString &path);
 void writeTextLines(const QString &path, const QStringList &lines);
+
+// The message for a failed write of the file at `path`, from Qt's error, the
+// system's error number (0 when unknown) and Qt's text for it: a full disk is
+// named as such, whatever the system's own text says.
+QString writeFailureMessage(const QString &path, QFileDevice::FileError error, int systemError,
+                            const QString &systemText);

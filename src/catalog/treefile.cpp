@@ -2,6 +2,7 @@
 
 #include "codec.h"
 #include "error.h"
+#include "linetext.h"
 #include "textfile.h"
 
 #include <cstring>
@@ -54,6 +55,11 @@ CatalogTree LoadTreeFile(const QString &path)
 
 void writeTreeLine(AtomicFileWriter &out, const QString &path, const QString &text, int depth)
 {
+    // The last guard before the disk: a text that would not read back as this
+    // one node stops the save, and the writer's caller leaves the old file.
+    const QString problem = nodeTextProblem(text);
+    if (!problem.isEmpty())
+        throwUnwritableText(path, QStringLiteral("текст узла"), text, problem);
     const qsizetype size = text.size();
     char *p = out.reserve(depth + size + 2);
     std::memset(p, '\t', size_t(depth));

@@ -65,6 +65,9 @@ private slots:
     void failureMovesNothing_data();
     void failureMovesNothing();
     void matchesReferenceOnRandomChildren();
+    void matchesReferenceWithRepeatedTexts_data();
+    void matchesReferenceWithRepeatedTexts();
+    void matchesReferenceOnFewTextsRepeated();
 };
 
 void TestChildSort::order_data()
@@ -136,6 +139,55 @@ void TestChildSort::matchesReferenceOnRandomChildren()
         const std::vector<int> expected = literalChildOrder(texts);
         const std::vector<int> order = sortedChildOrder(texts);
         if (order != expected)
+            QFAIL(qPrintable(texts.join(u'\n')));
+    }
+}
+
+void TestChildSort::matchesReferenceWithRepeatedTexts_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    const QString a = entry("1", "A");
+    const QString b = entry("1", "B");
+    const QString c = entry("2", "C");
+    const QString odd = entry("01", "D");
+    const auto repeat = [](const QStringList &unit, int times) {
+        QStringList texts;
+        for (int i = 0; i < times; ++i)
+            texts += unit;
+        return texts;
+    };
+    for (int n : {2, 3, 7, 16, 33, 64})
+        QTest::addRow("%d identical", n) << repeat({a}, n);
+    QTest::newRow("identical behind others")
+        << QStringList{c, odd} + repeat({a}, 21) + repeat({c}, 5);
+    QTest::newRow("two texts, one number, alternating") << repeat({a, b}, 20);
+    QTest::newRow("three texts, alternating") << repeat({a, b, c}, 17);
+    QTest::newRow("three texts in blocks") << repeat({a}, 15) + repeat({b}, 12) + repeat({c}, 9);
+    QTest::newRow("unit with a run") << repeat({a, a, b}, 13);
+    QTest::newRow("odd form among them") << repeat({a, odd, b, a}, 9);
+    QTest::newRow("almost periodic") << repeat({a, b}, 14) + QStringList{a};
+}
+
+void TestChildSort::matchesReferenceWithRepeatedTexts()
+{
+    QFETCH(QStringList, texts);
+    QCOMPARE(sortedChildOrder(texts), literalChildOrder(texts));
+}
+
+// Few distinct texts, each repeated many times in random order, the case
+// where the passes repeat themselves most.
+void TestChildSort::matchesReferenceOnFewTextsRepeated()
+{
+    QRandomGenerator random(1251);
+    const QStringList kinds{entry("1", "A"), entry("1", "B"), entry("2", "C"), entry("2", "D"),
+                            entry("02", "E")};
+    for (int round = 0; round < 400; ++round) {
+        const int distinct = int(random.bounded(1, int(kinds.size()) + 1));
+        const int count = int(random.bounded(1, 48));
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts.append(kinds[int(random.bounded(distinct))]);
+        if (sortedChildOrder(texts) != literalChildOrder(texts))
             QFAIL(qPrintable(texts.join(u'\n')));
     }
 }

@@ -190,7 +190,8 @@ void TestTreeFiles::failedLoadKeepsTrees_data()
                                                        << "Не найден файл";
         QTest::newRow(qPrintable(s + " folder")) << s << "folder.dat"
                                                  << "это папка";
-        QTest::newRow(qPrintable(s + " binary")) << s << "picture.dat" << level;
+        QTest::newRow(qPrintable(s + " binary"))
+            << s << "picture.dat" << QStringLiteral("Строка 3 содержит нулевой байт");
     }
     QTest::newRow("N1Click bad partner")
         << "N1Click"

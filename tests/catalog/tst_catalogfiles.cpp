@@ -1,5 +1,6 @@
 #include "catalog/codec.h"
 #include "catalog/error.h"
+#include "catalog/linetext.h"
 #include "catalog/specfile.h"
 #include "catalog/textfile.h"
 #include "catalog/treefile.h"
@@ -7,8 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -44,6 +48,15 @@ private slots:
     void writeIntoMissingFolderFails();
     void specFile();
     void sectionList();
+    void nulByteNamesFileAndLine_data();
+    void nulByteNamesFileAndLine();
+    void unwritableNodeTextKeepsOldFile_data();
+    void unwritableNodeTextKeepsOldFile();
+    void hostileTreesComeBackOrAreRefused();
+    void specLinesComeBackOrAreRefused();
+    void plainLinesRefuseOnlyBreaks();
+    void writeFailureMessages_data();
+    void writeFailureMessages();
 };
 
 void TestCatalogFiles::codecRoundTripsEveryByte()
@@ -68,7 +81,6 @@ void TestCatalogFiles::lineRules_data()
     QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{"a", "b"};
     QTest::newRow("inner empty line") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
     QTest::newRow("lf cr is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
-    QTest::newRow("nul ends text") << QByteArray("a\r\nb\0c\r\nd\r\n", 11) << QStringList{"a", "b"};
     QTest::newRow("empty") << QByteArray() << QStringList{};
     QTest::newRow("one break") << QByteArray("\r\n") << QStringList{""};
 }
@@ -111,8 +123,6 @@ void TestCatalogFiles::loadTree_data()
     QTest::newRow("empty line is top level")
         << QByteArray("R\r\n\tA\r\n\r\nB\r\n") << QStringList{"R", ".A", "", "B"};
     QTest::newRow("only line breaks") << QByteArray("\r\n\r\n\n") << QStringList{"", "", ""};
-    QTest::newRow("nul bytes") << QByteArray("R\r\n\tA\0\r\n\t\t\t\tX", 14)
-                               << QStringList{"R", ".A"};
     QTest::newRow("utf8 read as cp1251") << QByteArray("\xD0\x9D") << QStringList{"РќЂ"};
 }
 
@@ -210,6 +220,227 @@ void TestCatalogFiles::sectionList()
     QCOMPARE(readBytes(base + "Razdel"), cp("Раздел 1\r\nРаздел 1\r\n"));
     QCOMPARE(readSectionList(base),
              QStringList({QStringLiteral("Раздел 1"), QStringLiteral("Раздел 1")}));
+}
+
+void TestCatalogFiles::nulByteNamesFileAndLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::newRow("inside a later line") << QByteArray("R\r\n\tA\0\r\n\t\t\t\tX", 14) << 2;
+    QTest::newRow("first byte") << QByteArray("\0R\r\n", 4) << 1;
+    QTest::newRow("after an empty line") << QByteArray("R\r\n\r\n\0", 6) << 3;
+    QTest::newRow("cr and lf breaks") << QByteArray("R\rA\nB\0", 6) << 3;
+    QTest::newRow("lf cr is two breaks") << QByteArray("R\n\r\0", 4) << 3;
+    QTest::newRow("last byte") << QByteArray("R\r\nA\0", 5) << 2;
+}
+
+// Reading on past a NUL or stopping there would both hand back less than the
+// file holds, and the next save would make that loss permanent.
+void TestCatalogFiles::nulByteNamesFileAndLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tree.dat");
+    writeBytes(path, bytes);
+    const QString where = QStringLiteral("Строка %1 ").arg(line);
+    for (const auto &read : {std::function<void()>([&] { LoadTreeFile(path); }),
+                             std::function<void()>([&] { readTextLines(path); })}) {
+        try {
+            read();
+            QFAIL("no error");
+        } catch (const IpcatError &error) {
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(where), qPrintable(error.message()));
+        }
+    }
+    QVERIFY_THROWS_EXCEPTION(IpcatError, parseTreeBytes(bytes));
+}
+
+void TestCatalogFiles::unwritableNodeTextKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("problem");
+    const auto row = [](const char *name, const QString &text, const QString &shown,
+                        const QString &problem) {
+        QTest::newRow(name) << text << shown << problem;
+    };
+    const QString lineBreak = QStringLiteral("перевод строки");
+    row("lf", "1|A|Вал\nпрямой|1|шт|", "1|A|Вал␊прямой|1|шт|", lineBreak);
+    row("cr", "Вал\r", "Вал␍", lineBreak);
+    row("crlf", "\r\nВал", "␍␊Вал", lineBreak);
+    row("leading space", " 1|A|Вал|1|шт|", " 1|A|Вал|1|шт|", QStringLiteral("пробела"));
+    row("leading tab", "\tВал", "␉Вал", QStringLiteral("табуляцию"));
+    row("nul", QString("Вал") + QChar(0) + "ок", "Вал␀ок", QStringLiteral("нулевой"));
+    row("control", QString("Вал") + QChar(0x1a), "Вал␚", QStringLiteral("код 26"));
+    row("del", QString(QChar(0x7f)), "␡", QStringLiteral("код 127"));
+    row("percent signs", "%1\n%2", "%1␊%2", lineBreak);
+}
+
+void TestCatalogFiles::unwritableNodeTextKeepsOldFile()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tree.dat");
+    writeBytes(path, "old\r\n");
+    try {
+        SaveTreeFile({node("R", {node("A"), {text, {node("C")}}})}, path);
+        QFAIL("no error");
+    } catch (const IpcatError &error) {
+        QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(u'"' + shown + u'"'), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(problem), qPrintable(error.message()));
+    }
+    QCOMPARE(readBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tree.dat"});
+}
+
+namespace {
+
+// Short texts drawn mostly from harmless characters, with now and then one
+// that a line of a file cannot hold or that the code page lacks.
+QString hostileText(QRandomGenerator &random)
+{
+    static const QString alphabet = QString("aЯ|%1. ") + QChar(0) + QChar(1) + QChar(0x7f) + u'\t' +
+                                    u'\r' + u'\n' + QChar(0x65e5);
+    QString text;
+    const int length = int(random.bounded(6));
+    for (int i = 0; i < length; ++i) {
+        const bool plain = random.bounded(4) != 0;
+        text += alphabet[int(random.bounded(plain ? 6 : int(alphabet.size())))];
+    }
+    return text;
+}
+
+CatalogTree hostileTree(QRandomGenerator &random)
+{
+    CatalogTree tree;
+    std::vector<std::vector<TreeNode> *> path{&tree};
+    const int count = int(random.bounded(1, 10));
+    for (int i = 0; i < count; ++i) {
+        const size_t depth = size_t(random.bounded(int(path.size())));
+        path.resize(depth + 1);
+        path.back()->push_back({hostileText(random), {}});
+        path.push_back(&path.back()->back().children);
+    }
+    return tree;
+}
+
+} // namespace
+
+void TestCatalogFiles::hostileTreesComeBackOrAreRefused()
+{
+    QRandomGenerator random(1251);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tree.dat");
+    int saved = 0;
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        const CatalogTree tree = hostileTree(random);
+        const QByteArray old = QByteArray::number(round) + "\r\n";
+        writeBytes(path, old);
+        try {
+            SaveTreeFile(tree, path);
+        } catch (const IpcatError &error) {
+            ++refused;
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+            QCOMPARE(readBytes(path), old);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tree.dat"});
+            continue;
+        }
+        ++saved;
+        if (outline(LoadTreeFile(path)) != outline(tree))
+            QFAIL(qPrintable(outline(tree).join(u'\n')));
+    }
+    // Both outcomes are met often enough for the rounds to mean something.
+    QVERIFY2(saved > 50 && refused > 50, qPrintable(QString::number(saved)));
+}
+
+void TestCatalogFiles::specLinesComeBackOrAreRefused()
+{
+    QRandomGenerator random(1251);
+    QTemporaryDir dir;
+    const QString sp = dir.path() + "/";
+    const QString path = sp + "A_SP.Dat";
+    int saved = 0;
+    for (int round = 0; round < 200; ++round) {
+        QStringList children;
+        for (int i = int(random.bounded(1, 5)); i > 0; --i)
+            children.append(hostileText(random));
+        writeBytes(path, "old\r\n");
+        try {
+            WriteSpecFile(children, "A", sp);
+        } catch (const IpcatError &error) {
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+            QCOMPARE(readBytes(path), QByteArray("old\r\n"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"A_SP.Dat"});
+            continue;
+        }
+        ++saved;
+        QCOMPARE(readTextLines(path), children);
+    }
+    QVERIFY(saved > 30);
+    // A leading space is part of the line there, not an indentation.
+    QVERIFY(WriteSpecFile({" 1|A|Вал|1|шт|"}, "A", sp));
+    QCOMPARE(readTextLines(path), QStringList{" 1|A|Вал|1|шт|"});
+}
+
+// Annotation and section lines keep what reads back as it was; only what
+// would split a line or stop the file from loading is refused.
+void TestCatalogFiles::plainLinesRefuseOnlyBreaks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list");
+    writeTextLines(path, {"a\tb", " c"});
+    QCOMPARE(readTextLines(path), QStringList({"a\tb", " c"}));
+    for (const QString &line : {QString("a\nb"), QString("a\r"), QString("a") + QChar(0)}) {
+        try {
+            writeTextLines(path, {"x", line});
+            QFAIL("no error");
+        } catch (const IpcatError &error) {
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+        }
+        QCOMPARE(readTextLines(path), QStringList({"a\tb", " c"}));
+    }
+}
+
+void TestCatalogFiles::writeFailureMessages_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<QString>("systemText");
+    QTest::addColumn<QString>("message");
+    const QString path = QStringLiteral("/w/%1.dat");
+    const auto row = [&](const char *name, QFileDevice::FileError error, int systemError,
+                         const char *systemText, const QString &message) {
+        QTest::newRow(name) << int(error) << systemError << QString(systemText)
+                            << message.arg(path);
+    };
+    const QString full = QStringLiteral("Недостаточно места на диске: файл \"%1\" не записан.");
+    row("enospc while writing", QFileDevice::ResourceError, ENOSPC, "No space left on device",
+        full);
+    row("enospc at commit", QFileDevice::WriteError, ENOSPC, "Unknown error", full);
+    row("resource error, errno lost", QFileDevice::ResourceError, 0, "Unknown error", full);
+    row("other system text kept", QFileDevice::WriteError, EIO, "Input/output error",
+        QStringLiteral("Не удаётся записать файл \"%1\": Input/output error"));
+    row("unknown write error", QFileDevice::WriteError, 0, "Unknown error",
+        QStringLiteral("Не удаётся записать файл \"%1\": ошибка записи на диск"));
+    row("rename", QFileDevice::RenameError, 0, "",
+        QStringLiteral("Не удаётся записать файл \"%1\": не удаётся заменить прежний файл"));
+}
+
+void TestCatalogFiles::writeFailureMessages()
+{
+    QFETCH(int, error);
+    QFETCH(int, systemError);
+    QFETCH(QString, systemText);
+    QFETCH(QString, message);
+    QCOMPARE(writeFailureMessage(QStringLiteral("/w/%1.dat"), QFileDevice::FileError(error),
+                                 systemError, systemText),
+             message);
 }
 
 QTEST_APPLESS_MAIN(TestCatalogFiles)

@@ -61,8 +61,16 @@ void TestNodeText::renfile_data()
     QTest::addColumn<QString>("stem");
     QTest::newRow("all three") << "A/B\\C|D"
                                << "A_B_C_D";
-    QTest::newRow("untouched") << "АБВ.001 :*?<>\""
-                               << "АБВ.001 :*?<>\"";
+    QTest::newRow("forbidden on windows") << "АБВ.001 :*?<>\""
+                                          << "АБВ.001 ______";
+    QTest::newRow("line breaks and tab") << "A\r\nB\tC"
+                                         << "A__B_C";
+    QTest::newRow("nul") << QString("A") + QChar(0) + "B"
+                         << "A_B";
+    QTest::newRow("other controls")
+        << QString(QChar(1)) + QChar(0x1f) + QChar(0x7f) + QChar(0x85) << "____";
+    QTest::newRow("kept") << "АБВГ.301-02 (исп. 1), №5 & 'x' [y] {z} %1 +=;,#@!~`$^"
+                          << "АБВГ.301-02 (исп. 1), №5 & 'x' [y] {z} %1 +=;,#@!~`$^";
     QTest::newRow("empty") << ""
                            << "";
     QTest::newRow("dots stay") << ".."
@@ -85,9 +93,23 @@ void TestNodeText::pairNames_data()
                                               "/w/tree.datx"};
     QTest::newRow("without") << "/w/tree"
                              << QStringList{"/w/tree.dat", "/w/tree.datx", "/w/tree", ".datx"};
-    QTest::newRow("first occurrence")
+    QTest::newRow("dat in a folder")
+        << "/w/old.dat.bak/tree.dat"
+        << QStringList{"/w/old.dat.bak/tree.dat", "/w/old.dat.bak/tree.datx",
+                       "/w/old.dat.bak/tree.dat", "/w/old.dat.bak/tree.datx"};
+    QTest::newRow("dat in a folder only")
+        << "/w/old.dat.bak/tree"
+        << QStringList{"/w/old.dat.bak/tree.dat", "/w/old.dat.bak/tree.datx", "/w/old.dat.bak/tree",
+                       ".datx"};
+    QTest::newRow("folder that starts with dat")
         << "/work.data/tree.dat"
-        << QStringList{"/work.data/tree.dat", "/work.datx", "/work.data/tree.dat", "/work.datx"};
+        << QStringList{"/work.data/tree.dat", "/work.data/tree.datx", "/work.data/tree.dat",
+                       "/work.data/tree.datx"};
+    QTest::newRow("backslash folders") << "C:\\a.dat\\t.dat.1"
+                                       << QStringList{"C:\\a.dat\\t.dat.1", "C:\\a.dat\\t.datx",
+                                                      "C:\\a.dat\\t.dat.1", "C:\\a.dat\\t.datx"};
+    QTest::newRow("first occurrence in the name")
+        << "/w/t.dat.dat" << QStringList{"/w/t.dat.dat", "/w/t.datx", "/w/t.dat.dat", "/w/t.datx"};
     QTest::newRow("capital .Dat") << "/w/T.Dat"
                                   << QStringList{"/w/T.Dat.dat", "/w/T.Dat.datx", "/w/T.Dat",
                                                  ".datx"};
