@@ -36,6 +36,13 @@ CodeDialog::CodeDialog(const QString &name, const QString &caption, const QStrin
     Button1->setDefault(true);
 }
 
+void CodeDialog::requireChoice()
+{
+    const auto follow = [this] { Button1->setEnabled(itemIndex() >= 0); };
+    connect(m_group, &QButtonGroup::idToggled, this, follow);
+    follow();
+}
+
 int CodeDialog::itemIndex() const
 {
     return m_group->checkedId();
