@@ -97,6 +97,8 @@ void writeNewFile(const QString &source, const QString &target, const QByteArray
             targetTaken(target);
         copyFailed(source, target, file.errorString());
     }
+    // Renamed, the file is no longer a temporary one to clean up.
+    file.setAutoRemove(false);
 }
 
 } // namespace

@@ -79,7 +79,8 @@ BottomPanelLayout bottomPanelLayout(int width)
         layout.leftList = LeftListWidth;
         layout.rightList = RightListWidth;
     } else {
-        layout.leftList = forLists * LeftListWidth / (LeftListWidth + RightListWidth);
+        layout.leftList = std::clamp(forLists * LeftListWidth / (LeftListWidth + RightListWidth),
+                                     NarrowestList, forLists - NarrowestList);
         layout.rightList = forLists - layout.leftList;
     }
     layout.buttons = std::max(0, width - layout.leftList - layout.rightList);

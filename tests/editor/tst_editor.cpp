@@ -422,7 +422,8 @@ void TestEditor::directionMustBeChosen()
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form9->items.at(0)));
         pressKey(Qt::Key_Return);
         QVERIFY(Form9->isVisible());
-        QTest::mouseClick(Form9->items.at(2), Qt::LeftButton);
+        QRadioButton *down = Form9->items.at(2);
+        QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(6, down->height() / 2));
         QVERIFY(Form9->Button1->isEnabled());
         QTest::mouseClick(Form9->Button1, Qt::LeftButton);
     });
@@ -452,7 +453,8 @@ void TestEditor::noDirectionAtFirstUsePlacesNothing()
     // Were the placement to go on, these would be its picker and label.
     pick(ViewA);
     label();
-    drag({40, 30}, {200, 150});
+    mouse(QEvent::MouseButtonPress, {40, 30});
+    mouse(QEvent::MouseButtonRelease, {200, 150});
     QVERIFY(lines().isEmpty());
     QVERIFY(!answers->done());
     clearModalAnswers();
