@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -101,6 +103,15 @@ QStringList layoutProblems(QWidget *window)
                                 describe(up));
         if (captionWidth(control) > control->width())
             problems.append(describe(control) + QStringLiteral(" is too narrow for its caption"));
+        // A radio button lower than its indicator draws it over its neighbours.
+        if (qobject_cast<const QRadioButton *>(control)) {
+            const int indicator = control->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight,
+                                                                nullptr, control);
+            if (control->height() < indicator)
+                problems.append(describe(control) +
+                                QStringLiteral(" is lower than its indicator, %1 pixels")
+                                    .arg(QString::number(indicator)));
+        }
     }
     for (qsizetype i = 0; i < controls.size(); ++i)
         for (qsizetype j = i + 1; j < controls.size(); ++j)
