@@ -121,8 +121,8 @@ void TestBrowser::clickShowsLinesAndGeneralView()
             white += c.lightness() > 240;
         }
     }
-    QVERIFY2(black > 100 && white > 1000,
-             qPrintable(QStringLiteral("%1 %2").arg(black).arg(white)));
+    QVERIFY2(black > 100 && white > 1000, qPrintable(QStringLiteral("%1 %2").arg(
+                                              QString::number(black), QString::number(white))));
     QVERIFY(picture.pixelColor(5, 5).blue() > 120);
     QVERIFY(picture.pixelColor(10, 9).blue() > 120);
     QVERIFY(picture.pixelColor(300, 200).blue() > 120);

@@ -627,7 +627,8 @@ void TestEditor::marksComeBackInBlue()
     QCOMPARE(lines(), placed);
     for (const QPoint p : {QPoint(40, 151), QPoint(100, 20), QPoint(180, 20), QPoint(250, 40),
                            QPoint(130, 140), QPoint(210, 160)})
-        QVERIFY2(pixel(p) == Blue, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(pixel(p) == Blue, qPrintable(QStringLiteral("%1,%2").arg(QString::number(p.x()),
+                                                                          QString::number(p.y()))));
     for (const QColor &placing : {Lime, Fuchsia, Green, Teal})
         QCOMPARE(count(placing), 0);
 }
