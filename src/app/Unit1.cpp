@@ -347,6 +347,8 @@ void TForm1::Button2Click()
             throw IpcatError(QStringLiteral("Не удалось создать папку \"%1\".")
                                  .arg(QDir::toNativeSeparators(folder)));
         copyPicture(source, target);
+        // A new general view shows at once, as a click on the file would show it.
+        showSelectedFile();
     });
 }
 
@@ -361,31 +363,34 @@ void TForm1::Search2Click()
 
 void TForm1::FileListBox1Click()
 {
-    guarded(this, [&] {
-        if (FileListBox1->itemIndex() < 0)
-            return;
-        const QString stem = browserStem(FileListBox1->fileName());
-        const QStringList lines = readTextLines(FileListBox1->filePath());
-        ListBox1->clear();
-        ListBox1->addItems(lines);
-        const QString folder = PicDir + stem + QLatin1Char('/');
-        const QString general =
-            isFolderStem(stem) ? findFileNoCase(folder, stem + QStringLiteral("_Общий вид.Jpg"))
-                               : QString();
-        if (general.isEmpty()) {
-            ImageEnVect1->loadFile(BaseDir + QStringLiteral("None.jpg"));
-            return;
-        }
-        ImageEnVect1->loadFile(folder + general);
-        // Written into the picture held in memory only; no file changes.
-        DrawingSurface &canvas = ImageEnVect1->canvas();
-        canvas.setFontHeight(40);
-        canvas.setFontColor(Qt::black);
-        canvas.setBrushColor(Qt::white);
-        canvas.text(10, 10, QStringLiteral("Общий вид"));
-        ImageEnVect1->showDrawing();
-        ImageEnVect1->fit();
-    });
+    guarded(this, [&] { showSelectedFile(); });
+}
+
+void TForm1::showSelectedFile()
+{
+    if (FileListBox1->itemIndex() < 0)
+        return;
+    const QString stem = browserStem(FileListBox1->fileName());
+    const QStringList lines = readTextLines(FileListBox1->filePath());
+    ListBox1->clear();
+    ListBox1->addItems(lines);
+    const QString folder = PicDir + stem + QLatin1Char('/');
+    const QString general = isFolderStem(stem)
+                                ? findFileNoCase(folder, stem + QStringLiteral("_Общий вид.Jpg"))
+                                : QString();
+    if (general.isEmpty()) {
+        ImageEnVect1->loadFile(BaseDir + QStringLiteral("None.jpg"));
+        return;
+    }
+    ImageEnVect1->loadFile(folder + general);
+    // Written into the picture held in memory only; no file changes.
+    DrawingSurface &canvas = ImageEnVect1->canvas();
+    canvas.setFontHeight(40);
+    canvas.setFontColor(Qt::black);
+    canvas.setBrushColor(Qt::white);
+    canvas.text(10, 10, QStringLiteral("Общий вид"));
+    ImageEnVect1->showDrawing();
+    ImageEnVect1->fit();
 }
 
 void TForm1::Button1Click()

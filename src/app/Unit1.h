@@ -64,6 +64,8 @@ private:
     QString chooseFile();
     // The selected specification file's name; an error when none is selected.
     QString selectedSpecFile() const;
+    // Shows the selected specification file's lines and general view.
+    void showSelectedFile();
     // Hands the selected assembly's picture and lines over to the editor.
     void openEditor(bool editMode);
 };

@@ -17,6 +17,8 @@ QString pictureFolder(const QString &picDir, const QString &stem);
 // stem + "_" + suffix + ".Jpg"; a suffix holding a path separator is an error.
 QString pictureName(const QString &stem, const QString &suffix);
 
-// Copies a chosen picture under its workspace name, never replacing a file;
-// a name already taken or a failed copy is an error naming the file.
+// Puts a chosen picture under its workspace name, never replacing a file: a
+// JPEG is copied byte for byte, any other picture Qt reads is converted to a
+// JPEG of quality 95. A file that is no picture, a name already taken or a
+// failed write is an error naming the file.
 void copyPicture(const QString &source, const QString &target);

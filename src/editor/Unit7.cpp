@@ -18,6 +18,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -59,6 +60,34 @@ QString pointText(QPoint point)
 // The buttons sit at fixed places of the bottom panel, which begins left of
 // the small panel they belong to by the width of ListBox1.
 constexpr int ButtonPanelLeft = 447;
+// The small panel's width that holds every button with a margin.
+constexpr int ButtonPanelWidth = 272;
+constexpr int LeftListWidth = 447;
+constexpr int RightListWidth = 340;
+constexpr int NarrowestList = 100;
+
+} // namespace
+
+// The bottom lists keep their widths while the buttons between them have
+// room; in a narrower window they give up width in proportion, so that no
+// list ever covers a button.
+BottomPanelLayout bottomPanelLayout(int width)
+{
+    BottomPanelLayout layout;
+    const int forLists = std::max(2 * NarrowestList, width - ButtonPanelWidth);
+    if (forLists >= LeftListWidth + RightListWidth) {
+        layout.leftList = LeftListWidth;
+        layout.rightList = RightListWidth;
+    } else {
+        layout.leftList = std::clamp(forLists * LeftListWidth / (LeftListWidth + RightListWidth),
+                                     NarrowestList, forLists - NarrowestList);
+        layout.rightList = forLists - layout.leftList;
+    }
+    layout.buttons = std::max(0, width - layout.leftList - layout.rightList);
+    return layout;
+}
+
+namespace {
 
 } // namespace
 
@@ -91,19 +120,16 @@ void TForm7::buildLayout()
 
     Panel1 = makePanel(QStringLiteral("Panel1"), this);
     Panel1->setFixedHeight(138);
-    QBoxLayout *bottom = fillLayout(QBoxLayout::LeftToRight, Panel1);
+    Panel1->setMinimumWidth(ButtonPanelWidth + 2 * NarrowestList);
+    // The three parts are placed by placeBottomPanel() on every resize.
+    Panel1->installEventFilter(this);
     ListBox1 = makeList(QStringLiteral("ListBox1"), Panel1);
-    ListBox1->setFixedWidth(447);
     ListBox3 = makeList(QStringLiteral("ListBox3"), Panel1);
-    ListBox3->setFixedWidth(340);
     Panel2 = makePanel(QStringLiteral("Panel2"), Panel1);
-    bottom->addWidget(ListBox1);
-    bottom->addWidget(Panel2, 1);
-    bottom->addWidget(ListBox3);
     Label1 = new QLabel(Panel2);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(6, 67);
-    Label1->resize(400, 16);
+    Label1->resize(ButtonPanelWidth - 12, 16);
     const auto button = [&](const char *name, const QString &caption, int x, int y, int width) {
         auto *b = new QPushButton(caption, Panel2);
         b->setObjectName(QLatin1String(name));
@@ -232,6 +258,24 @@ void TForm7::FormResize()
     ImageEnVect1->fitWidth();
 }
 
+bool TForm7::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel1 && event->type() == QEvent::Resize)
+        placeBottomPanel();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm7::placeBottomPanel()
+{
+    const QRect area = Panel1->contentsRect();
+    const BottomPanelLayout widths = bottomPanelLayout(area.width());
+    ListBox1->setGeometry(area.left(), area.top(), widths.leftList, area.height());
+    Panel2->setGeometry(area.left() + widths.leftList, area.top(), widths.buttons, area.height());
+    ListBox3->setGeometry(area.right() + 1 - widths.rightList, area.top(), widths.rightList,
+                          area.height());
+    Label1->resize(std::max(0, widths.buttons - 12), Label1->height());
+}
+
 void TForm7::ImageEnVect1MouseDown(Qt::MouseButton, int x, int y)
 {
     editorState.pressPoint =
@@ -310,6 +354,10 @@ void TForm7::placeRectangleMark(MarkKind kind, QDialog *codeDialog)
 {
     EditorState &s = editorState;
     codeDialog->exec();
+    // The direction dialog closed by its title bar before any direction was
+    // ever chosen: a section or arrow without one would be stored but never drawn.
+    if (kind != MarkKind::Plane && s.directionCode == 0)
+        return;
     const QString picture = pickPicture();
     if (picture.isEmpty())
         return;

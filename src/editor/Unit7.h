@@ -15,6 +15,15 @@ class DrawingSurface;
 class PictureView;
 enum class MarkKind;
 
+// The widths of the bottom panel's left list, buttons and right list for a
+// panel `width` pixels wide.
+struct BottomPanelLayout {
+    int leftList = 0;
+    int buttons = 0;
+    int rightList = 0;
+};
+BottomPanelLayout bottomPanelLayout(int width);
+
 class TForm7 : public QDialog
 {
     Q_OBJECT
@@ -84,9 +93,11 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
+    void placeBottomPanel();
     void place();
     void placeRectangleMark(MarkKind kind, QDialog *codeDialog);
     void placeLeader();

@@ -13,11 +13,15 @@ TForm9::TForm9(QWidget *parent)
                   QStringLiteral("Вниз")},
                  QStringLiteral("ОК"), QSize(214, 112), 1, parent)
 {
+    // A mark without a direction could be stored but never drawn.
+    requireChoice();
     connect(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
 }
 
 void TForm9::Button1Click()
 {
+    if (itemIndex() < 0)
+        return;
     editorState.directionCode = chosenCode(editorState.directionCode);
     accept();
 }

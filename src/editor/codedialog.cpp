@@ -16,10 +16,12 @@ CodeDialog::CodeDialog(const QString &name, const QString &caption, const QStrin
     setFixedSize(client);
     RadioGroup1 = new QGroupBox(caption, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(4, 2, client.width() - 8, client.height() - 37);
+    // The group reaches down to the button, so that four items in one column
+    // each get the height of their indicator.
+    RadioGroup1->setGeometry(4, 2, client.width() - 8, client.height() - 33);
     m_group = new QButtonGroup(this);
     auto *grid = new QGridLayout(RadioGroup1);
-    grid->setContentsMargins(4, 2, 0, 2);
+    grid->setContentsMargins(4, 0, 0, 0);
     grid->setSpacing(0);
     // Items fill the columns one after the other, top to bottom.
     const int rows = int((itemTexts.size() + columns - 1) / columns);
@@ -34,6 +36,13 @@ CodeDialog::CodeDialog(const QString &name, const QString &caption, const QStrin
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry((client.width() - 75) / 2, client.height() - 31, 75, 25);
     Button1->setDefault(true);
+}
+
+void CodeDialog::requireChoice()
+{
+    const auto follow = [this] { Button1->setEnabled(itemIndex() >= 0); };
+    connect(m_group, &QButtonGroup::idToggled, this, follow);
+    follow();
 }
 
 int CodeDialog::itemIndex() const

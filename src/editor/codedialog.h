@@ -26,6 +26,10 @@ public:
     QPushButton *Button1;
 
 protected:
+    // Keeps the OK button greyed while no item is selected, for a dialog
+    // whose answer means nothing until the user has chosen.
+    void requireChoice();
+
     // The code for the selected item (1 to 4), or `code` unchanged when none is selected.
     int chosenCode(int code) const { return itemIndex() >= 0 ? itemIndex() + 1 : code; }
 

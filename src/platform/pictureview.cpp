@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <cmath>
@@ -152,6 +153,8 @@ void PictureView::loadFile(const QString &path)
     m_picture = std::move(image);
     m_surface.setImage(&m_picture);
     m_fileName = path;
+    // A new picture comes at the zoom the view has; its owner fits it if it wants.
+    m_fitting = Fitting::None;
     pictureChanged();
 }
 
@@ -225,25 +228,46 @@ double PictureView::scaleY() const
 
 void PictureView::setZoom(double zoom)
 {
+    m_fitting = Fitting::None;
+    applyZoom(zoom);
+}
+
+void PictureView::applyZoom(double zoom)
+{
     m_zoom = zoom > 0 ? zoom : 1.0;
     pictureChanged();
 }
 
 void PictureView::fit()
 {
-    if (m_picture.isNull())
-        return;
-    const QSize area = maximumViewportSize();
-    const double zx = double(area.width()) / m_picture.width();
-    const double zy = double(area.height()) / m_picture.height();
-    setZoom(std::min(zx, zy));
+    m_fitting = Fitting::Whole;
+    applyFitting();
 }
 
 void PictureView::fitWidth()
 {
+    m_fitting = Fitting::Width;
+    applyFitting();
+}
+
+void PictureView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (isFitted())
+        applyFitting();
+}
+
+void PictureView::applyFitting()
+{
     if (m_picture.isNull())
         return;
     const QSize area = maximumViewportSize();
+    if (m_fitting == Fitting::Whole) {
+        const double zx = double(area.width()) / m_picture.width();
+        const double zy = double(area.height()) / m_picture.height();
+        applyZoom(std::min(zx, zy));
+        return;
+    }
     double zoom = double(area.width()) / m_picture.width();
     // When the height no longer fits, the vertical scroll bar takes its share
     // of the width.
@@ -251,7 +275,7 @@ void PictureView::fitWidth()
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         zoom = double(std::max(1, area.width() - bar)) / m_picture.width();
     }
-    setZoom(zoom);
+    applyZoom(zoom);
 }
 
 void PictureView::addText(const PictureText &text)

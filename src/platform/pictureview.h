@@ -46,11 +46,15 @@ public:
     void showDrawing();
 
     double zoom() const { return m_zoom; }
+    // A zoom of the user's: the view keeps it when resized.
     void setZoom(double zoom);
-    // Fits the whole picture into the view.
+    // Fits the whole picture into the view, and again whenever the view is
+    // resized, until another zoom is set or another picture is loaded.
     void fit();
-    // Zooms so that the picture's width fills the view's width.
+    // Zooms so that the picture's width fills the view's width, and follows
+    // the view's size as fit() does.
     void fitWidth();
+    bool isFitted() const { return m_fitting != Fitting::None; }
 
     void addText(const PictureText &text);
     QList<PictureText> texts() const { return m_texts; }
@@ -64,6 +68,9 @@ public:
     int mouseToPictureX(int x) const;
     int mouseToPictureY(int y) const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 signals:
     // Positions are in mouseWidget() coordinates.
     void mouseDown(Qt::MouseButton button, int x, int y);
@@ -72,6 +79,9 @@ signals:
 
 private:
     friend class PictureCanvas;
+    enum class Fitting { None, Whole, Width };
+    void applyFitting();
+    void applyZoom(double zoom);
     double scaleX() const;
     double scaleY() const;
     // Brings the reduced copy shown at zooms below 1 up to date in `area`
@@ -88,4 +98,5 @@ private:
     QList<PictureText> m_texts;
     QString m_fileName;
     double m_zoom = 1.0;
+    Fitting m_fitting = Fitting::None;
 };

@@ -2,14 +2,18 @@
 #include "app/Unit8.h"
 #include "app/pictures.h"
 #include "catalog/error.h"
+#include "keyboard.h"
 #include "modal.h"
 #include "platform/filelistbox.h"
 #include "platform/picturebox.h"
+#include "platform/pictureview.h"
 #include "platform/workspace.h"
 #include "programfixture.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +21,15 @@
 #include <QTreeWidget>
 
 namespace {
+
+// Replaces a box's text as a user would: focus, select all, type.
+void retype(QWidget *box, const QString &text)
+{
+    typeInto(box, QString());
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Backspace);
+    typeText(text);
+}
 
 // Answers TForm8: chooses the kind and types the text, then "ОК".
 void answerForm8(bool section, const QString &text)
@@ -26,12 +39,58 @@ void answerForm8(bool section, const QString &text)
         QVERIFY(Form8->RadioButton1->isChecked());
         if (section) {
             Form8->RadioButton2->click();
-            Form8->ComboBox2->setEditText(text);
+            retype(Form8->ComboBox2, text);
         } else if (!text.isEmpty()) {
-            Form8->ComboBox1->setEditText(text);
+            retype(Form8->ComboBox1, text);
         }
         Form8->Button1->click();
     });
+}
+
+// A 16 x 12 GIF, red on its left half and blue on its right (Qt writes no GIF).
+const char gifBytes[] =
+    "\x47\x49\x46\x38\x39\x61\x10\x00\x0c\x00\x81\x00\x00\xff\x00\x00\x00\x00\xff\x00\x00\x00"
+    "\xff\xff\xff\x2c\x00\x00\x00\x00\x10\x00\x0c\x00\x00\x02\x6d\x04\x08\x10\x20\xc0\x84\x09"
+    "\x13\x26\x04\x08\x10\x20\xc0\x84\x09\x13\x26\x04\x08\x10\x20\xc0\x84\x09\x13\x26\x04\x08"
+    "\x10\x20\xc0\x84\x09\x13\x26\x04\x08\x10\x20\xc0\x84\x09\x13\x26\x04\x08\x10\x20\xc0\x84"
+    "\x09\x13\x26\x04\x08\x10\x20\xc0\x84\x09\x13\x26\x04\x08\x10\x20\xc0\x84\x09\x13\x26\x04"
+    "\x08\x10\x20\xc0\x84\x09\x13\x26\x04\x08\x10\x20\xc0\x84\x09\x13\x26\x04\x08\x10\x20\xc0"
+    "\x84\x09\x13\x26\x04\x08\x10\x20\xc0\x84\x09\x13\x26\x05\x00\x3b";
+
+// Left half red, right half blue; a transparent stripe at the top when asked.
+QImage twoColours(bool transparentTop)
+{
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 20; x < 40; ++x)
+            image.setPixelColor(x, y, Qt::blue);
+    if (transparentTop)
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 40; ++x)
+                image.setPixelColor(x, y, Qt::transparent);
+    return transparentTop ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray contentFormat(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.format();
+}
+
+// The first value of a JPEG's first quantisation table: 2 at quality 95
+// (8 at Qt's default of 75).
+int firstQuantisationValue(const QByteArray &jpeg)
+{
+    const qsizetype at = jpeg.indexOf(QByteArray("\xff\xdb", 2));
+    return at < 0 || at + 5 >= jpeg.size() ? -1 : quint8(jpeg.at(at + 5));
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 &&
+           qAbs(a.blue() - b.blue()) < 40;
 }
 
 } // namespace
@@ -49,6 +108,10 @@ private slots:
     void attachViewsAndSections();
     void attachNeedsASelectedFile();
     void badPictureCopiesNothing();
+    void picturesBecomeJpegs_data();
+    void picturesBecomeJpegs();
+    void conversionRefusals();
+    void attachedPictureShowsAtOnce();
     void nodePictures();
     void deleteAsks();
 };
@@ -196,6 +259,119 @@ void TestAttach::badPictureCopiesNothing()
                  qPrintable(seenMessages().last()));
     }
     QVERIFY(!QFileInfo::exists(program.path("Pic/A")));
+}
+
+void TestAttach::picturesBecomeJpegs_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("png") << QByteArray("png") << "in.png" << false;
+    QTest::newRow("png called .jpg") << QByteArray("png") << "in.jpg" << false;
+    QTest::newRow("png with transparency") << QByteArray("png") << "in.png" << true;
+    QTest::newRow("bmp") << QByteArray("bmp") << "in.bmp" << false;
+    QTest::newRow("gif") << QByteArray("gif") << "in.gif" << false;
+    QTest::newRow("tiff") << QByteArray("tiff") << "in.tif" << false;
+    QTest::newRow("jpeg") << QByteArray("jpeg") << "in.jpg" << false;
+    QTest::newRow("jpeg called .png") << QByteArray("jpeg") << "in.png" << false;
+}
+
+void TestAttach::picturesBecomeJpegs()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QString, name);
+    QFETCH(bool, transparent);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(name);
+    const QString target = dir.filePath(QStringLiteral("out/A_Общий вид.Jpg"));
+    QDir().mkpath(dir.filePath("out"));
+    if (format == "gif") {
+        writeBytes(source, QByteArray(gifBytes, sizeof gifBytes - 1));
+    } else {
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            QSKIP("no image plugin for this format here");
+        QImageWriter writer(source, format);
+        QVERIFY(writer.write(twoColours(transparent)));
+    }
+    QCOMPARE(contentFormat(source), format);
+
+    copyPicture(source, target);
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files), QStringList{"A_Общий вид.Jpg"});
+    const QByteArray bytes = readBytes(target);
+    if (format == "jpeg") {
+        QCOMPARE(bytes, readBytes(source));
+        return;
+    }
+    QCOMPARE(contentFormat(target), QByteArray("jpeg"));
+    QCOMPARE(firstQuantisationValue(bytes), 2);
+    const QImage picture(target);
+    const QImage original(source);
+    QCOMPARE(picture.size(), original.size());
+    const int w = picture.width(), h = picture.height();
+    QVERIFY(near(picture.pixelColor(w / 4, h * 3 / 4), Qt::red));
+    QVERIFY(near(picture.pixelColor(w * 3 / 4, h * 3 / 4), Qt::blue));
+    // Transparent parts stand on white, as on paper.
+    QVERIFY(near(picture.pixelColor(w / 4, 2), transparent ? Qt::white : Qt::red));
+}
+
+void TestAttach::conversionRefusals()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("out"));
+    const QString png = dir.filePath("in.png");
+    QVERIFY(twoColours(false).save(png, "PNG"));
+    const QString text = dir.filePath("note.png");
+    writeBytes(text, "a note, not a picture");
+    const QString target = dir.filePath("out/A_Б.Jpg");
+
+    // A file that is no picture: refused by name, nothing written.
+    try {
+        copyPicture(text, target);
+        QFAIL("a text file was taken for a picture");
+    } catch (const IpcatError &error) {
+        QVERIFY2(error.message().contains(text), qPrintable(error.message()));
+    }
+    QVERIFY(QDir(dir.filePath("out")).isEmpty());
+
+    // A converted picture never replaces a file, and leaves nothing behind.
+    writeBytes(target, "older");
+    try {
+        copyPicture(png, target);
+        QFAIL("an existing file was replaced");
+    } catch (const IpcatError &error) {
+        QVERIFY2(error.message().contains(QDir::toNativeSeparators(target)),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(readBytes(target), QByteArray("older"));
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files), QStringList{"A_Б.Jpg"});
+}
+
+void TestAttach::attachedPictureShowsAtOnce()
+{
+    ProgramFixture program;
+    program.addNoneJpg();
+    writeBytes(program.path("SP/НЦ50_SP.Dat"), "1|A|B|1|x|\r\n");
+    QDir().mkpath(program.path("in"));
+    const QImage drawing = twoColours(false).scaled(800, 600);
+    QVERIFY(drawing.save(program.path("in/drawing.png"), "PNG"));
+    TForm1 *form = program.start();
+    selectSpecFile(form, QStringLiteral("НЦ50_SP.Dat"));
+    form->FileListBox1Click();
+    PictureView *view = form->ImageEnVect1;
+    QCOMPARE(view->fileName(), program.path("None.jpg"));
+
+    answerFileDialog(program.path("in/drawing.png"));
+    answerForm8(false, QString());
+    form->Button2Click();
+    QVERIFY(modalAnswersDone());
+    const QString general = program.path(QStringLiteral("Pic/НЦ50/НЦ50_Общий вид.Jpg"));
+    QCOMPARE(contentFormat(general), QByteArray("jpeg"));
+    QCOMPARE(view->fileName(), general);
+    QVERIFY(near(view->picture().pixelColor(100, 500), Qt::red));
+    QVERIFY(near(view->picture().pixelColor(700, 500), Qt::blue));
+    QVERIFY(view->isFitted());
+    QVERIFY(view->mouseWidget()->width() <= view->viewport()->width());
+    QVERIFY(view->mouseWidget()->height() <= view->viewport()->height());
 }
 
 void TestAttach::nodePictures()

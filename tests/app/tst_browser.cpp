@@ -92,6 +92,7 @@ private slots:
     void clickShowsLinesAndGeneralView();
     void clickWithoutGeneralViewShowsPlaceholder();
     void clickFailuresKeepWhatWasShown();
+    void fittedViewFollowsTheWindow();
     void handOverToTheEditor();
     void editModeOnlyWhileEditing();
     void cancelAndEmptySpecification();
@@ -120,8 +121,8 @@ void TestBrowser::clickShowsLinesAndGeneralView()
             white += c.lightness() > 240;
         }
     }
-    QVERIFY2(black > 100 && white > 1000,
-             qPrintable(QStringLiteral("%1 %2").arg(black).arg(white)));
+    QVERIFY2(black > 100 && white > 1000, qPrintable(QStringLiteral("%1 %2").arg(
+                                              QString::number(black), QString::number(white))));
     QVERIFY(picture.pixelColor(5, 5).blue() > 120);
     QVERIFY(picture.pixelColor(10, 9).blue() > 120);
     QVERIFY(picture.pixelColor(300, 200).blue() > 120);
@@ -172,6 +173,42 @@ void TestBrowser::clickFailuresKeepWhatWasShown()
     QCOMPARE(entries(form->ListBox1), QStringList{"x"});
     QVERIFY(seenMessages().last().contains(program.path("None.jpg")));
     QCOMPARE(form->ImageEnVect1->fileName(), shown);
+}
+
+void TestBrowser::fittedViewFollowsTheWindow()
+{
+    ProgramFixture program;
+    fillAssembly(program);
+    TForm1 *form = program.start();
+    clickSpecFile(form, QStringLiteral("НЦ_SP.Dat"));
+    PictureView *view = form->ImageEnVect1;
+    // The whole picture shows and fills the view in one direction.
+    const auto fitsTheView = [view] {
+        QCoreApplication::processEvents();
+        const QSize shown = view->mouseWidget()->size();
+        const QSize area = view->viewport()->size();
+        return shown.width() <= area.width() && shown.height() <= area.height() &&
+               (qAbs(shown.width() - area.width()) <= 1 ||
+                qAbs(shown.height() - area.height()) <= 1);
+    };
+    QVERIFY(fitsTheView());
+    for (const QSize size : {QSize(1500, 1100), QSize(700, 720), QSize(1200, 760)}) {
+        form->resize(size);
+        QVERIFY2(fitsTheView(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(QString::number(size.width()),
+                                                          QString::number(size.height()))));
+    }
+    form->showMaximized();
+    QVERIFY(fitsTheView());
+    form->showNormal();
+    QVERIFY(fitsTheView());
+
+    // A zoom the user set stays as it is.
+    view->setZoom(0.25);
+    form->resize(1500, 1100);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->zoom(), 0.25);
+    QCOMPARE(view->mouseWidget()->size(), QSize(100, 75));
 }
 
 void TestBrowser::handOverToTheEditor()

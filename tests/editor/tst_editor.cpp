@@ -4,6 +4,7 @@
 #include "editor/Unit7.h"
 #include "editor/Unit9.h"
 #include "editor/editorstate.h"
+#include "keyboard.h"
 #include "platform/filelistbox.h"
 #include "platform/pictureview.h"
 #include "platform/workspace.h"
@@ -13,11 +14,13 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -47,7 +50,7 @@ void chooseCode(int index)
     answerNextModal([index](QWidget *widget) {
         auto *dialog = qobject_cast<CodeDialog *>(widget);
         QVERIFY(dialog);
-        dialog->setItemIndex(index);
+        dialog->items.at(index)->click();
         dialog->Button1->click();
     });
 }
@@ -84,12 +87,17 @@ void label(const QString &text = QString())
         QCOMPARE(box->windowTitle(), QStringLiteral("ВВОД"));
         QCOMPARE(box->labelText(), QStringLiteral("Введите вид или разрез"));
         offeredLabels().append(box->textValue());
+        QLineEdit *entry = box->findChild<QLineEdit *>();
+        QVERIFY(entry);
+        typeInto(entry, QString());
         if (text.isNull()) {
-            box->reject();
+            pressKey(Qt::Key_Escape);
             return;
         }
-        box->setTextValue(text);
-        box->accept();
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        pressKey(Qt::Key_Backspace);
+        typeText(text);
+        pressKey(Qt::Key_Return);
     });
 }
 
@@ -117,6 +125,9 @@ private slots:
     void rectangleTools();
     void circleThenLeader();
     void cancelledDialogsKeepLeaderAndCode();
+    void directionMustBeChosen();
+    void noDirectionAtFirstUsePlacesNothing();
+    void storedLineWithoutDirectionLoads();
     void pendingLeaderAcrossTools();
     void labelWithAtIsRefused();
     void deleteSaveAndReload();
@@ -386,6 +397,82 @@ void TestEditor::cancelledDialogsKeepLeaderAndCode()
                                    "%100*100*20*120*100*20*40*Г@Насос_Вид А.Jpg"}));
 }
 
+void TestEditor::directionMustBeChosen()
+{
+    open(General);
+    Form7->BitBtn2Click();
+    answerNextModal([](QWidget *widget) {
+        QCOMPARE(widget, static_cast<QWidget *>(Form9));
+        // A failed check leaves the dialog as its close box would.
+        const struct CloseAtEnd {
+            ~CloseAtEnd()
+            {
+                if (Form9->isVisible())
+                    Form9->reject();
+            }
+        } closeAtEnd;
+        QCOMPARE(Form9->itemIndex(), -1);
+        // Neither the button nor Enter closes the dialog without a direction.
+        QVERIFY(!Form9->Button1->isEnabled());
+        QTest::mouseClick(Form9->Button1, Qt::LeftButton);
+        Form9->Button1Click();
+        Form9->activateWindow();
+        Form9->items.at(0)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form9->items.at(0)));
+        pressKey(Qt::Key_Return);
+        QVERIFY(Form9->isVisible());
+        QRadioButton *down = Form9->items.at(2);
+        QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(6, down->height() / 2));
+        QVERIFY(Form9->Button1->isEnabled());
+        QTest::mouseClick(Form9->Button1, Qt::LeftButton);
+    });
+    pick(ViewA);
+    label();
+    drag({40, 30}, {200, 150});
+    QCOMPARE(lines(), QStringList{"$40*30*200*150*3*Вид А@Насос_Вид А.Jpg"});
+    QVERIFY(count(Blue) > 50);
+    // The choice stays for the next use.
+    Form7->BitBtn3Click();
+    answerNextModal([](QWidget *) {
+        QCOMPARE(Form9->itemIndex(), 2);
+        QVERIFY(Form9->Button1->isEnabled());
+        QTest::mouseClick(Form9->Button1, Qt::LeftButton);
+    });
+    pick(ViewA);
+    label();
+    drag({40, 160}, {200, 190});
+    QCOMPARE(lines().last(), QStringLiteral("#40*160*200*190*3*Вид А@Насос_Вид А.Jpg"));
+}
+
+void TestEditor::noDirectionAtFirstUsePlacesNothing()
+{
+    open(General);
+    Form7->BitBtn3Click();
+    closeByTitleBar();
+    // Were the placement to go on, these would be its picker and label.
+    pick(ViewA);
+    label();
+    mouse(QEvent::MouseButtonPress, {40, 30});
+    mouse(QEvent::MouseButtonRelease, {200, 150});
+    QVERIFY(lines().isEmpty());
+    QVERIFY(!answers->done());
+    clearModalAnswers();
+    QCOMPARE(editorState.directionCode, 0);
+    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+}
+
+void TestEditor::storedLineWithoutDirectionLoads()
+{
+    // Files written before a direction was required may hold code 0.
+    writeBytes(DataDir + QStringLiteral("Насос_Общий вид.Dat"),
+               cp("$20*20*60*60*0*А@Насос_Б.jpg\r\n&200*20*240*60*7\r\n"));
+    open(General, true);
+    QVERIFY(seenMessages().isEmpty());
+    QCOMPARE(lines(), (QStringList{"$20*20*60*60*0*А@Насос_Б.jpg", "&200*20*240*60*7"}));
+    QCOMPARE(pixel({240, 51}), Blue);
+}
+
 void TestEditor::pendingLeaderAcrossTools()
 {
     open(General);
@@ -540,7 +627,8 @@ void TestEditor::marksComeBackInBlue()
     QCOMPARE(lines(), placed);
     for (const QPoint p : {QPoint(40, 151), QPoint(100, 20), QPoint(180, 20), QPoint(250, 40),
                            QPoint(130, 140), QPoint(210, 160)})
-        QVERIFY2(pixel(p) == Blue, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(pixel(p) == Blue, qPrintable(QStringLiteral("%1,%2").arg(QString::number(p.x()),
+                                                                          QString::number(p.y()))));
     for (const QColor &placing : {Lime, Fuchsia, Green, Teal})
         QCOMPARE(count(placing), 0);
 }

@@ -42,13 +42,16 @@ void checkPoints(Picture &picture, const Points &drawn, const Points &clear, con
 {
     for (const QPoint p : drawn)
         QVERIFY2(picture.at(p) == Red,
-                 qPrintable(QStringLiteral("not drawn at %1,%2").arg(p.x()).arg(p.y())));
+                 qPrintable(QStringLiteral("not drawn at %1,%2")
+                                .arg(QString::number(p.x()), QString::number(p.y()))));
     for (const QPoint p : clear)
         QVERIFY2(picture.at(p) == Qt::white,
-                 qPrintable(QStringLiteral("drawn at %1,%2").arg(p.x()).arg(p.y())));
+                 qPrintable(QStringLiteral("drawn at %1,%2")
+                                .arg(QString::number(p.x()), QString::number(p.y()))));
     for (const QRect &r : labels)
         QVERIFY2(picture.count(r, Red) > 0,
-                 qPrintable(QStringLiteral("no label at %1,%2").arg(r.x()).arg(r.y())));
+                 qPrintable(QStringLiteral("no label at %1,%2")
+                                .arg(QString::number(r.x()), QString::number(r.y()))));
 }
 
 } // namespace

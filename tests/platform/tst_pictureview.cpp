@@ -41,6 +41,7 @@ private slots:
     void badPictures_data();
     void badPictures();
     void fitAndFitWidth();
+    void fittingFollowsTheViewsSize();
     void mouseConversionFollowsZoomAndScroll_data();
     void mouseConversionFollowsZoomAndScroll();
     void marksShowAtOnce_data();
@@ -112,6 +113,37 @@ void TestPictureView::fitAndFitWidth()
     QApplication::processEvents();
     QVERIFY(view.verticalScrollBar()->isVisible());
     QVERIFY(qAbs(view.mouseWidget()->width() - view.viewport()->width()) <= 1);
+}
+
+void TestPictureView::fittingFollowsTheViewsSize()
+{
+    QTemporaryDir dir;
+    PictureView view;
+    view.resize(400, 300);
+    view.show();
+    view.loadFile(jpeg(dir, "wide.Jpg", {800, 200}));
+    view.fit();
+    view.resize(700, 500);
+    QCOMPARE(view.mouseWidget()->width(), view.maximumViewportSize().width());
+    view.resize(300, 400);
+    QCOMPARE(view.mouseWidget()->width(), view.maximumViewportSize().width());
+
+    view.loadFile(jpeg(dir, "tall.Jpg", {200, 800}));
+    view.fitWidth();
+    view.resize(500, 300);
+    QApplication::processEvents();
+    QVERIFY(qAbs(view.mouseWidget()->width() - view.viewport()->width()) <= 1);
+
+    // A zoom of the user's, and a newly loaded picture, keep their zoom.
+    view.setZoom(0.5);
+    view.resize(640, 480);
+    QCOMPARE(view.zoom(), 0.5);
+    view.fit();
+    view.loadFile(jpeg(dir, "square.Jpg", {100, 100}));
+    const double loaded = view.zoom();
+    view.resize(300, 300);
+    QCOMPARE(view.zoom(), loaded);
+    QVERIFY(!view.isFitted());
 }
 
 void TestPictureView::mouseConversionFollowsZoomAndScroll_data()

@@ -6,6 +6,7 @@
 #include "builder/Unit4.h"
 #include "builder/buildertreeview.h"
 #include "editor/Unit7.h"
+#include "keyboard.h"
 #include "modal.h"
 #include "platform/filelistbox.h"
 #include "platform/pictureview.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,13 +37,22 @@ QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &text)
     return found.isEmpty() ? nullptr : found.first();
 }
 
+// Replaces a box's text as a user would: focus, select all, type.
+void retype(QWidget *box, const QString &text)
+{
+    typeInto(box, QString());
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Backspace);
+    typeText(text);
+}
+
 void answerInput(const QString &text)
 {
     answerNextModal([text](QWidget *widget) {
         auto *box = qobject_cast<QInputDialog *>(widget);
         QVERIFY(box);
-        box->setTextValue(text);
-        box->accept();
+        retype(box->findChild<QLineEdit *>(), text);
+        pressKey(Qt::Key_Return);
     });
 }
 
@@ -51,7 +62,7 @@ void attachPicture(TForm1 *form, const QString &sample, bool section, const QStr
     answerNextModal([=](QWidget *) {
         if (section)
             Form8->RadioButton2->click();
-        (section ? Form8->ComboBox2 : Form8->ComboBox1)->setEditText(suffix);
+        retype(section ? Form8->ComboBox2 : Form8->ComboBox1, suffix);
         Form8->Button1->click();
     });
     form->Button2Click();
