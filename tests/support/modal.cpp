@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <deque>
 
@@ -44,6 +45,10 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || modal == m_answered || queue().empty())
+            return;
+        // A progress dialog shows only when the work is slow (a loaded
+        // machine); it is never the question a test means to answer.
+        if (qobject_cast<QProgressDialog *>(modal))
             return;
         m_answered = modal;
         auto answer = std::move(queue().front());
