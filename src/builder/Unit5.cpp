@@ -94,6 +94,9 @@ void TForm5::FormShow()
     guarded(this, [&] { ComboBox1->addItems(readSectionList(BaseDir)); });
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->clearEditText();
+    // Each opening is for a name: the keys go to the box, not to the button
+    // pressed last time.
+    ComboBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm5::ComboBox1KeyPress()

@@ -84,6 +84,13 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
 }
 
+void TForm6::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Each opening starts with the position, not at the button pressed last.
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm6::Button1Click()
 {
     accept();

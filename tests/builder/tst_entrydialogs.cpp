@@ -245,13 +245,17 @@ void TestEntryDialogs::typedSection()
     QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(A,%1),Другое(B(B1))").arg(name));
     QCOMPARE(selectedNode(b.catalog()), b.catalog()->topLevelItem(0)->child(1));
 
-    // The name is offered in the next opening.
+    // The name is offered in the next opening, where the keys go to the box
+    // again whatever had the focus before.
+    QWidget *focus = nullptr;
     answerSection([&](TForm5 *dialog) {
         shown = items(dialog->ComboBox1);
+        focus = QApplication::focusWidget();
         dialog->Button2->click();
     });
     b.form->N8Click();
     QCOMPARE(shown, QStringList({"Крепёж", "Прокладки", name}));
+    QCOMPARE(focus, Form5->ComboBox1);
 }
 
 void TestEntryDialogs::chosenSection()
@@ -466,10 +470,18 @@ void TestEntryDialogs::typedEntry()
         Form6->ComboBox1->clearEditText();
         for (const auto &[entry, text] : typing)
             typeInto(entry, QString::fromUtf8(text));
-        Form6->Button1->click();
+        QTest::mouseClick(Form6->Button1, Qt::LeftButton);
     });
     b.form->N12Click();
     QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(3|Б.%1|Болт %1 %2|4|компл|)"));
+    // The next entry starts at the position, not at the button clicked last.
+    select(b.catalog(), "Насос");
+    answerNextModal([](QWidget *) {
+        typeText(QStringLiteral("4"));
+        Form6->Button1->click();
+    });
+    b.form->N12Click();
+    QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(3|Б.%1|Болт %1 %2|4|компл|,4||||компл|)"));
 }
 
 void TestEntryDialogs::entriesRefuseWhatFilesCannotHold_data()
