@@ -213,8 +213,8 @@ void TForm4::N9Click()
     guarded(this, [&] {
         if (!catalogEmpty())
             return;
-        const QString text =
-            askText(this, QStringLiteral("Головная сборка"), QStringLiteral("Введите"), QString());
+        const QString text = askText(this, QStringLiteral("Головная сборка"),
+                                     QStringLiteral("Введите"), QString(), EntryText::Node);
         if (text.isEmpty())
             return;
         selectNode(TreeView1, addNode(TreeView1, nullptr, text));
@@ -446,12 +446,19 @@ bool TForm4::FormClose()
 {
     if (catalogEmpty() && TreeView2->topLevelItemCount() == 0)
         return true;
-    if (askOkCancel(this, QStringLiteral("Сохранить все?"), QStringLiteral("Сохранить"))) {
+    switch (askYesNoCancel(this, QStringLiteral("Сохранить все?"), QStringLiteral("Сохранить"))) {
+    case Answer::Yes: {
         bool saved = false;
         guarded(this, [&] { saved = saveAll(); });
         // Unsaved work the user asked to keep is not thrown away.
         if (!saved)
             return false;
+        break;
+    }
+    case Answer::No:
+        break;
+    case Answer::Cancel:
+        return false;
     }
     TreeView1->clear();
     TreeView2->clear();
@@ -512,8 +519,8 @@ void TForm4::N15Click()
             return;
         const QString text = node->text(0);
         if (siblingIndex(TreeView1, node) == 0) {
-            node->setText(
-                0, askText(this, QStringLiteral("Ввод"), QStringLiteral("Головная сборка"), text));
+            node->setText(0, askText(this, QStringLiteral("Ввод"),
+                                     QStringLiteral("Головная сборка"), text, EntryText::Node));
             return;
         }
         const QList<QLineEdit *> edits{Form6->Edit1, Form6->Edit2, Form6->Edit3, Form6->Edit4};

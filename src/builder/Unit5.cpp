@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 TForm5 *Form5 = nullptr;
 int SectionTyped = 0;
@@ -25,9 +26,17 @@ TForm5::TForm5(QWidget *parent) : QDialog(parent)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setGeometry(8, 8, 260, 21);
-    restrictToCp1251(ComboBox1);
-    ComboBox1->lineEdit()->installEventFilter(this);
-    connect(ComboBox1, &QComboBox::activated, this, &TForm5::ComboBox1Select);
+    // A section name is a node text of the tree.
+    restrictToCp1251(ComboBox1, EntryText::Node);
+    // The keys go to the combo box, which hands them to its line edit by a
+    // direct call; only the edit's own signal tells that the user typed
+    // (or pasted, or deleted). Choosing from the list sets the text without it.
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm5::ComboBox1KeyPress);
+    connect(ComboBox1, &QComboBox::activated, this, [this] {
+        if (!m_typingEnds)
+            ComboBox1Select();
+    });
+    ComboBox1->installEventFilter(this);
 
     Button1 = new QPushButton(QStringLiteral("Добавить"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -58,10 +67,22 @@ void TForm5::keyPressEvent(QKeyEvent *event)
 
 bool TForm5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress &&
-        !static_cast<QKeyEvent *>(event)->text().isEmpty())
-        ComboBox1KeyPress();
-    return QDialog::eventFilter(watched, event);
+    // When typing ends (Enter, or the focus leaving the box) the combo box
+    // picks the list item that matches the typed text and reports it as
+    // activated. That is no choice from the list: the typed name must still
+    // be added to the list file, so the box handles these events here with
+    // its activation ignored.
+    const bool endsTyping = event->type() == QEvent::FocusOut ||
+                            (event->type() == QEvent::KeyPress &&
+                             (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                              static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter));
+    if (watched != ComboBox1 || !endsTyping || m_typingEnds)
+        return QDialog::eventFilter(watched, event);
+    const QScopedValueRollback ending(m_typingEnds, true);
+    // An ignored key still goes on to the dialog (its default button), as
+    // the application passes it to the parent when the event stays ignored.
+    static_cast<QObject *>(ComboBox1)->event(event);
+    return true;
 }
 
 void TForm5::FormShow()
@@ -73,6 +94,9 @@ void TForm5::FormShow()
     guarded(this, [&] { ComboBox1->addItems(readSectionList(BaseDir)); });
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->clearEditText();
+    // Each opening is for a name: the keys go to the box, not to the button
+    // pressed last time.
+    ComboBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm5::ComboBox1KeyPress()

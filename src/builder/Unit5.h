@@ -6,8 +6,8 @@
 class QComboBox;
 class QPushButton;
 
-// 1 once a key was typed in the section box, 0 once a name was chosen from
-// its list; kept from one opening of the dialog to the next.
+// 1 once the user changed the text of the section box by hand, 0 once a name
+// was chosen from its list; kept from one opening of the dialog to the next.
 extern int SectionTyped;
 
 class TForm5 : public QDialog
@@ -31,6 +31,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_typingEnds = false;
 };
 
 extern TForm5 *Form5;

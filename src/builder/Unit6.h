@@ -28,6 +28,9 @@ public:
 
 public slots:
     void Button1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TForm6 *Form6;

@@ -8,8 +8,11 @@
 class QFileDialog;
 class QWidget;
 
-// True when the user answers OK.
-bool askOkCancel(QWidget *parent, const QString &text, const QString &caption);
+enum class Answer { Yes, No, Cancel };
+
+// A question with "Да", "Нет" and "Отмена"; its close box and Escape answer
+// "Отмена".
+Answer askYesNoCancel(QWidget *parent, const QString &text, const QString &caption);
 
 void showMessage(QWidget *parent, const QString &text);
 

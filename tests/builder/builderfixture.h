@@ -14,7 +14,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -132,4 +135,30 @@ inline void answerFile(const QString &path, QStringList *seen = nullptr)
         typeFileName(dialog, path);
         static_cast<QDialog *>(dialog)->accept(); // as the OK button does
     });
+}
+
+// Nothing shown in `parent` covers another of its controls or reaches out of
+// it, and every caption there fits its control.
+inline void verifyNothingCovered(QWidget *parent)
+{
+    QList<QWidget *> shown;
+    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->isWindow())
+            shown.append(child);
+    for (int i = 0; i < shown.size(); ++i) {
+        const QWidget *control = shown[i];
+        const QByteArray name = control->objectName().toUtf8();
+        QVERIFY2(parent->rect().contains(control->geometry()), name);
+        for (int j = i + 1; j < shown.size(); ++j)
+            QVERIFY2(!control->geometry().intersects(shown[j]->geometry()),
+                     name + " covers " + shown[j]->objectName().toUtf8());
+        if (auto *label = qobject_cast<const QLabel *>(control))
+            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        if (auto *button = qobject_cast<const QPushButton *>(control)) {
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+            QVERIFY2(button->width() >=
+                         button->fontMetrics().horizontalAdvance(button->text()) + margin,
+                     name);
+        }
+    }
 }

@@ -3,26 +3,20 @@
 #include "builder/Unit5.h"
 #include "builder/Unit6.h"
 #include "builderfixture.h"
+#include "keyboard.h"
 #include "platform/workspace.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
+#include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
-
-// Types text into a box one key at a time (keyClicks cannot type Cyrillic).
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-    }
-}
 
 // Answers the section dialog: `act` gets it once it is up.
 void answerSection(std::function<void(TForm5 *)> act)
@@ -68,6 +62,9 @@ class TestEntryDialogs : public QObject
 private slots:
     void init() { seenMessages().clear(); }
     void dialogLayouts();
+    void dialogsShowEverything();
+    void unitBoxShowsWholeUnit();
+    void typedSection_data();
     void typedSection();
     void chosenSection();
     void emptyBoxStillTyped();
@@ -80,6 +77,9 @@ private slots:
     void editFirstChild();
     void editEntry();
     void editSection();
+    void typedEntry();
+    void entriesRefuseWhatFilesCannotHold_data();
+    void entriesRefuseWhatFilesCannotHold();
 };
 
 void TestEntryDialogs::dialogLayouts()
@@ -108,7 +108,11 @@ void TestEntryDialogs::dialogLayouts()
         {Form6->ComboBox1, Form6->Label5, "Ед. изм.", 504, 49, 504}};
     for (const auto &[input, label, caption, left, width, labelLeft] : inputs) {
         QCOMPARE(input->geometry().topLeft(), QPoint(left, 24));
-        QCOMPARE(input->width(), width);
+        // The unit box may be wider: it shows the longest unit in full.
+        if (input == Form6->ComboBox1)
+            QVERIFY(input->width() >= width);
+        else
+            QCOMPARE(input->width(), width);
         QCOMPARE(label->text(), QString::fromUtf8(caption));
         QCOMPARE(label->pos(), QPoint(labelLeft, 5));
     }
@@ -120,25 +124,138 @@ void TestEntryDialogs::dialogLayouts()
     QCOMPARE(Form6->findChildren<QPushButton *>().size(), 1);
 }
 
+void TestEntryDialogs::dialogsShowEverything()
+{
+    Builder b;
+    writeBytes(b.program.path("Razdel"), cp("Крепёж\r\n"));
+    setTree(b.catalog(), "Насос\n");
+    answerSection([](TForm5 *dialog) {
+        verifyNothingCovered(dialog);
+        dialog->Button2->click();
+    });
+    b.form->N8Click();
+    answerNextModal([](QWidget *) {
+        verifyNothingCovered(Form6);
+        Form6->Button1->click();
+    });
+    b.form->N12Click();
+    QVERIFY(modalAnswersDone());
+}
+
+void TestEntryDialogs::unitBoxShowsWholeUnit()
+{
+    Builder b;
+    setTree(b.catalog(), "Насос\n");
+    int room = 0;
+    int needed = 0;
+    int cursorAt = 0;
+    answerNextModal([&](QWidget *) {
+        QLineEdit *edit = Form6->ComboBox1->lineEdit();
+        // A line edit keeps 2 pixels free on either side of its text and
+        // draws the cursor after its last letter.
+        needed = edit->fontMetrics().horizontalAdvance(QStringLiteral("компл")) + 2 * 2 + 1;
+        room = edit->width();
+        Form6->ComboBox1->clearEditText();
+        typeInto(Form6->ComboBox1, QStringLiteral("компл"));
+        edit->grab(); // the edit scrolls its text when it paints
+        cursorAt = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        Form6->Button1->click();
+    });
+    b.form->N12Click();
+    QVERIFY2(room >= needed, qPrintable(QStringLiteral("%1 < %2").arg(room).arg(needed)));
+    // Not scrolled: the first letter is still in view.
+    QVERIFY2(cursorAt >= needed - 2 * 2 - 1, qPrintable(QString::number(cursorAt)));
+    QCOMPARE(Form6->ComboBox1->currentText(), QStringLiteral("компл"));
+}
+
+void TestEntryDialogs::typedSection_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("confirm");
+    QTest::newRow("name from the list typed again") << "Крепёж"
+                                                    << ""
+                                                    << "Крепёж"
+                                                    << "button";
+    QTest::newRow("new name") << "Втулки"
+                              << ""
+                              << "Втулки"
+                              << "button";
+    QTest::newRow("name holding placeholders") << "Раздел %1 %2"
+                                               << ""
+                                               << "Раздел %1 %2"
+                                               << "button";
+    QTest::newRow("pasted with Ctrl+V") << ""
+                                        << "Шайбы"
+                                        << "Шайбы"
+                                        << "button";
+    QTest::newRow("typed, then pasted") << "Вал "
+                                        << "%1"
+                                        << "Вал %1"
+                                        << "button";
+    // Typing ends where the focus leaves the box or Enter is pressed; the
+    // box then selects the matching list item, which is no choice.
+    QTest::newRow("listed name, Enter") << "Крепёж"
+                                        << ""
+                                        << "Крепёж"
+                                        << "Enter";
+    QTest::newRow("listed name, mouse click") << "Прокладки"
+                                              << ""
+                                              << "Прокладки"
+                                              << "mouse";
+    QTest::newRow("new name, Enter") << "Втулки"
+                                     << ""
+                                     << "Втулки"
+                                     << "Enter";
+}
+
 void TestEntryDialogs::typedSection()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, name);
+    QFETCH(QString, confirm);
     Builder b;
     writeBytes(b.program.path("Razdel"), cp("Крепёж\r\nПрокладки\r\n"));
     setTree(b.catalog(), "Насос\n\tA\nДругое\n\tB\n\t\tB1\n");
     select(b.catalog(), "B1");
+    SectionTyped = 0; // a name chosen in an earlier opening
     QStringList shown;
     answerSection([&](TForm5 *dialog) {
         shown = items(dialog->ComboBox1);
         shown.append(dialog->ComboBox1->currentText());
-        typeInto(dialog->ComboBox1->lineEdit(), QStringLiteral("Крепёж"));
-        dialog->Button1->click();
+        typeInto(dialog->ComboBox1, typed);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            pressKey(Qt::Key_V, Qt::ControlModifier);
+        }
+        if (confirm == "Enter")
+            pressKey(Qt::Key_Return);
+        else if (confirm == "mouse")
+            QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        else
+            dialog->Button1->click();
     });
     b.form->N8Click();
     QCOMPARE(shown, QStringList({"Крепёж", "Прокладки", ""}));
     QCOMPARE(SectionTyped, 1);
-    QCOMPARE(readBytes(b.program.path("Razdel")), cp("Крепёж\r\nПрокладки\r\nКрепёж\r\n"));
-    QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(A,Крепёж),Другое(B(B1))"));
+    QCOMPARE(readBytes(b.program.path("Razdel")),
+             cp("Крепёж\r\nПрокладки\r\n") + cp(name.toUtf8().constData()) + "\r\n");
+    QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(A,%1),Другое(B(B1))").arg(name));
     QCOMPARE(selectedNode(b.catalog()), b.catalog()->topLevelItem(0)->child(1));
+
+    // The name is offered in the next opening, where the keys go to the box
+    // again whatever had the focus before.
+    QWidget *focus = nullptr;
+    answerSection([&](TForm5 *dialog) {
+        shown = items(dialog->ComboBox1);
+        focus = QApplication::focusWidget();
+        dialog->Button2->click();
+    });
+    b.form->N8Click();
+    QCOMPARE(shown, QStringList({"Крепёж", "Прокладки", name}));
+    QCOMPARE(focus, Form5->ComboBox1);
 }
 
 void TestEntryDialogs::chosenSection()
@@ -178,7 +295,7 @@ void TestEntryDialogs::cancelAndCloseBox()
     writeBytes(b.program.path("Razdel"), list);
     setTree(b.catalog(), "Насос\n");
     answerSection([](TForm5 *dialog) {
-        typeInto(dialog->ComboBox1->lineEdit(), QStringLiteral("Новый"));
+        typeInto(dialog->ComboBox1, QStringLiteral("Новый"));
         dialog->Button2->click();
     });
     b.form->N8Click();
@@ -186,7 +303,7 @@ void TestEntryDialogs::cancelAndCloseBox()
     QCOMPARE(Form5->ComboBox1->count(), 0);
 
     answerSection([](TForm5 *dialog) {
-        typeInto(dialog->ComboBox1->lineEdit(), QStringLiteral("Новый"));
+        typeInto(dialog->ComboBox1, QStringLiteral("Новый"));
         dialog->close();
     });
     b.form->N8Click();
@@ -194,8 +311,8 @@ void TestEntryDialogs::cancelAndCloseBox()
 
     // Escape is the cancel button's key.
     answerSection([](TForm5 *dialog) {
-        typeInto(dialog->ComboBox1->lineEdit(), QStringLiteral("Ещё"));
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        typeInto(dialog->ComboBox1, QStringLiteral("Ещё"));
+        pressKey(Qt::Key_Escape);
     });
     b.form->N8Click();
     QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(Новый)"));
@@ -209,7 +326,7 @@ void TestEntryDialogs::missingList()
     answerMessageBox(QMessageBox::Ok);
     answerSection([](TForm5 *dialog) {
         QCOMPARE(dialog->ComboBox1->count(), 0);
-        typeInto(dialog->ComboBox1->lineEdit(), QStringLiteral("Крепёж"));
+        typeInto(dialog->ComboBox1, QStringLiteral("Крепёж"));
         dialog->Button1->click();
     });
     b.form->N8Click();
@@ -229,7 +346,7 @@ void TestEntryDialogs::unwritableList()
     bool stayedOpen = false;
     answerMessageBox(QMessageBox::Ok); // the list cannot be read
     answerSection([&](TForm5 *dialog) {
-        typeInto(dialog->ComboBox1->lineEdit(), QStringLiteral("Крепёж"));
+        typeInto(dialog->ComboBox1, QStringLiteral("Крепёж"));
         answerMessageBox(QMessageBox::Ok); // nor written
         dialog->Button1->click();
         stayedOpen = dialog->isVisible();
@@ -337,6 +454,176 @@ void TestEntryDialogs::editSection()
     answerEntry({"7", "C", "Крышка", "1", "шт"});
     b.form->N15Click();
     QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(1|A|Корпус|1|шт|,7|C|Крышка|1|шт|)"));
+}
+
+void TestEntryDialogs::typedEntry()
+{
+    Builder b;
+    setTree(b.catalog(), "Насос\n");
+    select(b.catalog(), "Насос");
+    answerNextModal([](QWidget *) {
+        const QList<std::pair<QWidget *, const char *>> typing{{Form6->Edit1, "3"},
+                                                               {Form6->Edit2, "Б.%1"},
+                                                               {Form6->Edit3, "Болт %1 %2"},
+                                                               {Form6->Edit4, "4"},
+                                                               {Form6->ComboBox1, "компл"}};
+        Form6->ComboBox1->clearEditText();
+        for (const auto &[entry, text] : typing)
+            typeInto(entry, QString::fromUtf8(text));
+        QTest::mouseClick(Form6->Button1, Qt::LeftButton);
+    });
+    b.form->N12Click();
+    QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(3|Б.%1|Болт %1 %2|4|компл|)"));
+    // The next entry starts at the position, not at the button clicked last.
+    select(b.catalog(), "Насос");
+    answerNextModal([](QWidget *) {
+        typeText(QStringLiteral("4"));
+        Form6->Button1->click();
+    });
+    b.form->N12Click();
+    QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(3|Б.%1|Болт %1 %2|4|компл|,4||||компл|)"));
+}
+
+void TestEntryDialogs::entriesRefuseWhatFilesCannotHold_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    const QString nul(QChar(0));
+    // A node text cannot start with a space; a line holds no line break,
+    // NUL or TAB.
+    QTest::newRow("section: leading space") << "section"
+                                            << " Крепёж"
+                                            << ""
+                                            << "Крепёж";
+    QTest::newRow("section: pasted two lines") << "section"
+                                               << ""
+                                               << "Крепёж\r\nПрокладки"
+                                               << "";
+    QTest::newRow("section: pasted TAB") << "section"
+                                         << "Вал"
+                                         << "\tА"
+                                         << "Вал";
+    QTest::newRow("section: inner space") << "section"
+                                          << "Вал ротора"
+                                          << ""
+                                          << "Вал ротора";
+    QTest::newRow("position: leading space") << "Edit1"
+                                             << " 7"
+                                             << ""
+                                             << "7";
+    QTest::newRow("position: pasted line break") << "Edit1"
+                                                 << "7"
+                                                 << "\n"
+                                                 << "7";
+    QTest::newRow("designation: leading space kept") << "Edit2"
+                                                     << " А.01"
+                                                     << ""
+                                                     << " А.01";
+    QTest::newRow("designation: pasted NUL") << "Edit2"
+                                             << ""
+                                             << "А" + nul + "01"
+                                             << "";
+    QTest::newRow("name: pasted CR") << "Edit3"
+                                     << "Болт"
+                                     << "\rМ6"
+                                     << "Болт";
+    QTest::newRow("quantity: pasted TAB") << "Edit4"
+                                          << ""
+                                          << "\t4"
+                                          << "";
+    QTest::newRow("unit: pasted line break") << "unit"
+                                             << ""
+                                             << "шт\n"
+                                             << "";
+    QTest::newRow("main assembly: leading space") << "input box"
+                                                  << " Насос"
+                                                  << ""
+                                                  << "Насос";
+    QTest::newRow("main assembly: pasted two lines") << "input box"
+                                                     << ""
+                                                     << "Насос\nДругое"
+                                                     << "";
+    QTest::newRow("in place: leading space") << "in place"
+                                             << " "
+                                             << ""
+                                             << "Насос";
+    QTest::newRow("in place: pasted line break") << "in place"
+                                                 << ""
+                                                 << "А\nБ"
+                                                 << "Насос";
+    QTest::newRow("in place: letters go in") << "in place"
+                                             << "Z"
+                                             << "%1"
+                                             << "Z%1Насос";
+}
+
+void TestEntryDialogs::entriesRefuseWhatFilesCannotHold()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    Builder b;
+    QString shown;
+    // Types, then pastes with Ctrl+V, into whatever has the focus.
+    const auto typeAndPaste = [&] {
+        typeText(typed);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            pressKey(Qt::Key_V, Qt::ControlModifier);
+        }
+    };
+    if (entry == "section") {
+        writeBytes(b.program.path("Razdel"), cp("Крепёж\r\n"));
+        setTree(b.catalog(), "Насос\n");
+        answerSection([&](TForm5 *dialog) {
+            typeInto(dialog->ComboBox1, QString());
+            typeAndPaste();
+            shown = dialog->ComboBox1->currentText();
+            dialog->Button2->click();
+        });
+        b.form->N8Click();
+    } else if (entry == "input box") {
+        answerNextModal([&](QWidget *widget) {
+            auto *box = qobject_cast<QInputDialog *>(widget);
+            QVERIFY(box);
+            typeInto(box->findChild<QLineEdit *>(), QString());
+            typeAndPaste();
+            shown = box->textValue();
+            box->reject();
+        });
+        b.form->N9Click();
+    } else if (entry == "in place") {
+        setTree(b.catalog(), "Насос\n");
+        b.show();
+        select(b.catalog(), "Насос");
+        typeInto(b.catalog(), QString());
+        pressKey(Qt::Key_F2);
+        QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        pressKey(Qt::Key_Home);
+        typeAndPaste();
+        pressKey(Qt::Key_Return);
+        QApplication::processEvents(); // the view commits the edit queued
+        shown = b.catalog()->topLevelItem(0)->text(0);
+    } else {
+        setTree(b.catalog(), "Насос\n");
+        answerNextModal([&](QWidget *) {
+            QWidget *box = entry == "unit" ? static_cast<QWidget *>(Form6->ComboBox1)
+                                           : Form6->findChild<QLineEdit *>(entry);
+            Form6->ComboBox1->clearEditText();
+            typeInto(box, QString());
+            typeAndPaste();
+            shown = entry == "unit" ? Form6->ComboBox1->currentText()
+                                    : static_cast<QLineEdit *>(box)->text();
+            Form6->Edit1->clear(); // adds nothing
+            Form6->Button1->click();
+        });
+        b.form->N12Click();
+    }
+    QVERIFY(modalAnswersDone());
+    QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(TestEntryDialogs)

@@ -14,6 +14,7 @@ private slots:
     void init() { seenMessages().clear(); }
     void layout();
     void resizeSplitsColumns();
+    void nothingCoveredAtAnySize();
     void menus();
     void mainAssembly_data();
     void mainAssembly();
@@ -87,6 +88,19 @@ void TestTreeEditing::resizeSplitsColumns()
         b.form->resize(width, 600);
         QCoreApplication::processEvents();
         QCOMPARE(b.form->Panel1->width(), b.form->frameGeometry().width() / 2 - 44);
+    }
+}
+
+void TestTreeEditing::nothingCoveredAtAnySize()
+{
+    Builder b;
+    b.show();
+    const QSize design = b.form->size();
+    for (const QSize size : {design, QSize(1600, 1000), QSize(design.width(), 1000)}) {
+        b.form->resize(size);
+        QCoreApplication::processEvents();
+        verifyNothingCovered(b.form);
+        verifyNothingCovered(b.form->Panel2);
     }
 }
 

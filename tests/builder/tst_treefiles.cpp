@@ -1,9 +1,12 @@
 // The tree builder's files: save and load, renaming, specifications, closing.
 #include "app/Unit1.h"
 #include "builderfixture.h"
+#include "keyboard.h"
 #include "platform/filelistbox.h"
 #include "platform/workspace.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -31,6 +34,36 @@ QByteArray fileBytes(const char *lines)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// Answers the closing question with the button of that caption, with Escape
+// or with its close box; `buttons` gets the captions it offered.
+void answerQuestion(const QString &how, QStringList *buttons)
+{
+    answerNextModal([=](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box) {
+            seenMessages().append(QStringLiteral("<not a message box>"));
+            widget->close();
+            return;
+        }
+        seenMessages().append(box->text());
+        const QList<QAbstractButton *> offered = box->buttons();
+        for (QAbstractButton *button : offered)
+            buttons->append(button->text());
+        buttons->sort();
+        if (how == "Escape") {
+            box->activateWindow();
+            QApplication::processEvents();
+            pressKey(Qt::Key_Escape);
+        } else if (how == "close box") {
+            box->close();
+        } else {
+            for (QAbstractButton *button : offered)
+                if (button->text() == how)
+                    button->click();
+        }
+    });
 }
 
 } // namespace
@@ -358,34 +391,53 @@ void TestTreeFiles::closing_data()
 {
     QTest::addColumn<QString>("catalog");
     QTest::addColumn<QString>("source");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QStringList>("files");
     QTest::newRow("empty trees: no question") << ""
-                                              << "" << 0 << "" << true << QStringList();
-    QTest::newRow("Cancel: closes and clears")
-        << ""
-        << "S\n"
-        << int(QMessageBox::Cancel) << "" << true << QStringList();
-    QTest::newRow("OK: saves the pair")
-        << "R\n"
-        << "S\n"
-        << int(QMessageBox::Ok) << "kept" << true << QStringList({"kept.dat", "kept.datx"});
-    QTest::newRow("OK, dialog cancelled: stays open")
-        << "R\n"
-        << "" << int(QMessageBox::Ok) << "" << false << QStringList();
-    QTest::newRow("OK, save fails: stays open")
-        << "R\n"
-        << "S\n"
-        << int(QMessageBox::Ok) << "blocked" << false << QStringList();
+                                              << ""
+                                              << ""
+                                              << "" << true << QStringList();
+    QTest::newRow("Да: saves the pair") << "R\n"
+                                        << "S\n"
+                                        << "Да"
+                                        << "kept" << true << QStringList({"kept.dat", "kept.datx"});
+    QTest::newRow("Да, dialog cancelled: stays open") << "R\n"
+                                                      << ""
+                                                      << "Да"
+                                                      << "" << false << QStringList();
+    QTest::newRow("Да, save fails: stays open") << "R\n"
+                                                << "S\n"
+                                                << "Да"
+                                                << "blocked" << false << QStringList();
+    QTest::newRow("Нет: closes without saving") << "R\n"
+                                                << "S\n"
+                                                << "Нет"
+                                                << "" << true << QStringList();
+    QTest::newRow("Отмена: stays open with the trees") << "R\n"
+                                                       << "S\n"
+                                                       << "Отмена"
+                                                       << "" << false << QStringList();
+    QTest::newRow("Отмена with the source tree only") << ""
+                                                      << "S\n"
+                                                      << "Отмена"
+                                                      << "" << false << QStringList();
+    QTest::newRow("Escape: stays open") << "R\n"
+                                        << ""
+                                        << "Escape"
+                                        << "" << false << QStringList();
+    QTest::newRow("close box: stays open") << "R\n"
+                                           << "S\n"
+                                           << "close box"
+                                           << "" << false << QStringList();
 }
 
 void TestTreeFiles::closing()
 {
     QFETCH(QString, catalog);
     QFETCH(QString, source);
-    QFETCH(int, answer);
+    QFETCH(QString, answer);
     QFETCH(QString, chosen);
     QFETCH(bool, closed);
     QFETCH(QStringList, files);
@@ -395,9 +447,10 @@ void TestTreeFiles::closing()
     QDir().mkpath(b.program.path("blocked.dat"));
     const QStringList before = filesIn(b.program.baseDir());
     b.show();
-    if (answer) {
-        answerMessageBox(answer);
-        if (answer == QMessageBox::Ok)
+    QStringList buttons;
+    if (!answer.isEmpty()) {
+        answerQuestion(answer, &buttons);
+        if (answer == "Да")
             answerFile(chosen.isEmpty() ? QString() : b.program.path(chosen));
         if (chosen == "blocked")
             answerMessageBox(QMessageBox::Ok);
@@ -405,7 +458,10 @@ void TestTreeFiles::closing()
     b.form->close();
     QVERIFY(modalAnswersDone());
     QCOMPARE(b.form->isVisible(), !closed);
-    QCOMPARE(seenMessages().value(0), answer ? QStringLiteral("Сохранить все?") : QString());
+    QCOMPARE(seenMessages().value(0),
+             answer.isEmpty() ? QString() : QStringLiteral("Сохранить все?"));
+    if (!answer.isEmpty())
+        QCOMPARE(buttons, QStringList({"Да", "Нет", "Отмена"}));
     QStringList made = filesIn(b.program.baseDir());
     for (const QString &name : before)
         made.removeOne(name);
@@ -413,7 +469,7 @@ void TestTreeFiles::closing()
     if (closed) {
         QCOMPARE(shape(b.catalog()) + shape(b.source()), QString());
     } else {
-        QCOMPARE(shape(b.catalog()), QStringLiteral("R"));
+        QCOMPARE(shape(b.catalog()), catalog.trimmed());
         QCOMPARE(shape(b.source()), source.trimmed());
     }
 }
@@ -443,7 +499,7 @@ void TestTreeFiles::treeReachesMainWindow()
         answerFile(b.program.path("Tree.dat"));
         b.form->N2Click();
         b.form->N16Click();
-        answerMessageBox(QMessageBox::Cancel);
+        answerMessageBox(QMessageBox::No);
         b.form->close();
     });
     main->N5Click();

@@ -26,6 +26,8 @@ private slots:
     void treeWidgetRoundTrip();
     void failedLoadKeepsWidget();
     void entryRefusesForeignCharacters();
+    void entryRefusesWhatBreaksALine_data();
+    void entryRefusesWhatBreaksALine();
     void workspacePaths_data();
     void workspacePaths();
 };
@@ -149,6 +151,37 @@ void TestPlatform::entryRefusesForeignCharacters()
     QKeyEvent cyrillic(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ж"));
     QApplication::sendEvent(&edit, &cyrillic);
     QCOMPARE(edit.text(), QStringLiteral("aж"));
+}
+
+void TestPlatform::entryRefusesWhatBreaksALine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<bool>("node");
+    const QString nul(QChar(0));
+    QTest::newRow("plain") << "Болт М6 %1" << true << true;
+    QTest::newRow("empty") << "" << true << true;
+    QTest::newRow("leading space") << " Болт" << true << false;
+    QTest::newRow("trailing space") << "Болт " << true << true;
+    QTest::newRow("LF") << "Болт\nМ6" << false << false;
+    QTest::newRow("CR LF") << "Болт\r\n" << false << false;
+    QTest::newRow("TAB") << "\tБолт" << false << false;
+    QTest::newRow("NUL") << "Болт" + nul << false << false;
+    QTest::newRow("DEL") << "Болт\x7f" << false << false;
+    QTest::newRow("outside the code page") << "Болт 日" << false << false;
+}
+
+void TestPlatform::entryRefusesWhatBreaksALine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, line);
+    QFETCH(bool, node);
+    for (const auto &[kind, valid] : {std::pair{EntryText::Line, line}, {EntryText::Node, node}}) {
+        QLineEdit edit;
+        restrictToCp1251(&edit, kind);
+        edit.insert(text); // as a paste does
+        QCOMPARE(edit.text(), valid ? text : QString());
+    }
 }
 
 void TestPlatform::workspacePaths_data()
