@@ -2,6 +2,7 @@
 
 #include "S4_TLB.h"
 #include "catalog/error.h"
+#include "catalog/filenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,13 +66,6 @@ QString copyToExchange(const QString &source, const QString &target)
                                        : QStringLiteral("не удалось скопировать в папку обмена");
 }
 
-// The picture commands' rule (isFolderStem beside them): "." and ".." name no
-// folder of their own, and pictures found through them would lie outside picDir.
-bool isPictureFolderStem(const QString &stem)
-{
-    return stem != u"." && stem != u"..";
-}
-
 } // namespace
 
 ExportLists collectExportFiles(const QString &specName, const QString &spDir, const QString &picDir,
@@ -85,12 +79,11 @@ ExportLists collectExportFiles(const QString &specName, const QString &spDir, co
             break;
         }
     }
-    lists.stem = specName.chopped(std::min<qsizetype>(7, specName.size()));
+    lists.stem = browserStem(specName);
     const QString prefix = lists.stem + QLatin1Char('_');
-    if (isPictureFolderStem(lists.stem)) {
-        const QString pictureFolder = picDir + lists.stem + QLatin1Char('/');
-        lists.pictures =
-            prefixed(pictureFolder, findFiles(pictureFolder, prefix, QStringLiteral(".Jpg")));
+    if (isFolderStem(lists.stem)) {
+        const QString folder = pictureFolder(picDir, lists.stem);
+        lists.pictures = prefixed(folder, findFiles(folder, prefix, QStringLiteral(".Jpg")));
     }
     lists.annotations = prefixed(dataDir, findFiles(dataDir, prefix, QStringLiteral(".Dat")));
     return lists;
