@@ -96,6 +96,8 @@ private slots:
     void noSelectionSaysSo();
     void stemsOutsideThePictureFolder_data();
     void stemsOutsideThePictureFolder();
+    void collectByName_data();
+    void collectByName();
 };
 
 void TestExport::fileNamePart_data()
@@ -312,6 +314,104 @@ void TestExport::stemsOutsideThePictureFolder()
         QVERIFY2(error.message().contains(QStringLiteral("изображения")),
                  qPrintable(error.message()));
     }
+}
+
+void TestExport::collectByName_data()
+{
+    // Files of a workspace under SP/, Pic/, DATA/ (a name ending in "/" is a
+    // folder), the specification file's name as the file list shows it, the
+    // three lists expected (workspace paths) and the missing groups' message.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("specName");
+    QTest::addColumn<QStringList>("spec");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QStringList>("annotations");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("letter case, Cyrillic included")
+        << QStringList{"SP/НЦ_50_SP.Dat", "Pic/НЦ_50/нц_50_Вид.jPG", "Pic/НЦ_50/НЦ_50_Б.Jpg",
+                       "DATA/нЦ_50_Вид.DAT", "DATA/НЦ_50_Б.dat"}
+        << "НЦ_50_SP.Dat" << QStringList{"SP/НЦ_50_SP.Dat"}
+        << QStringList{"Pic/НЦ_50/НЦ_50_Б.Jpg", "Pic/НЦ_50/нц_50_Вид.jPG"}
+        << QStringList{"DATA/НЦ_50_Б.dat", "DATA/нЦ_50_Вид.DAT"} << QString();
+    // The list may name the file in another letter case than the disk: the
+    // file on disk is the one taken.
+    QTest::newRow("specification file found whatever its case")
+        << QStringList{"SP/Нц_50_sp.DAT", "SP/НЦ_50_SP.Dat.bak", "SP/НЦ_50_SP.Dat1",
+                       "Pic/НЦ_50/НЦ_50_А.Jpg", "DATA/НЦ_50_А.Dat"}
+        << "НЦ_50_SP.Dat" << QStringList{"SP/Нц_50_sp.DAT"} << QStringList{"Pic/НЦ_50/НЦ_50_А.Jpg"}
+        << QStringList{"DATA/НЦ_50_А.Dat"} << QString();
+    QTest::newRow("names that only look alike")
+        << QStringList{"SP/НЦ_50_SP.Dat",        "Pic/НЦ_50/НЦ_50_А.Jpg",
+                       "Pic/НЦ_50/НЦ_500_А.Jpg", "Pic/НЦ_50/НЦ_50.Jpg",
+                       "Pic/НЦ_50/xНЦ_50_А.Jpg", "Pic/НЦ_50/НЦ_50_А.Jpg.bak",
+                       "Pic/НЦ_50/НЦ_50_А.Dat",  "Pic/НЦ_50/НЦ_50_Папка.Jpg/",
+                       "Pic/НЦ_50_Рядом.Jpg",    "DATA/НЦ_50_А.Dat",
+                       "DATA/НЦ_5_А.Dat",        "DATA/НЦ_50.Dat",
+                       "DATA/НЦ_50_А.Jpg",       "DATA/НЦ_50_А.Dat~",
+                       "DATA/НЦ_50_Папка.Dat/",  "DATA/sub/НЦ_50_Б.Dat"}
+        << "НЦ_50_SP.Dat" << QStringList{"SP/НЦ_50_SP.Dat"} << QStringList{"Pic/НЦ_50/НЦ_50_А.Jpg"}
+        << QStringList{"DATA/НЦ_50_А.Dat"} << QString();
+    // A stem is a name, not a pattern.
+    QTest::newRow("wildcard characters in the stem")
+        << QStringList{"SP/А[1]*?_SP.Dat", "Pic/А[1]*?/А[1]*?_Вид.Jpg", "Pic/А[1]*?/А1xy_Вид.Jpg",
+                       "DATA/А[1]*?_Вид.Dat", "DATA/А1xy_Вид.Dat"}
+        << "А[1]*?_SP.Dat" << QStringList{"SP/А[1]*?_SP.Dat"}
+        << QStringList{"Pic/А[1]*?/А[1]*?_Вид.Jpg"} << QStringList{"DATA/А[1]*?_Вид.Dat"}
+        << QString();
+    QTest::newRow("no picture folder")
+        << QStringList{"SP/А_SP.Dat", "Pic/", "DATA/А_Вид.Dat"} << "А_SP.Dat"
+        << QStringList{"SP/А_SP.Dat"} << QStringList() << QStringList{"DATA/А_Вид.Dat"}
+        << "Ничего не занесено: не найдены изображения сборки \"А\".";
+    QTest::newRow("nothing but the specification file")
+        << QStringList{"SP/А_SP.Dat", "Pic/А/", "DATA/"} << "А_SP.Dat" << QStringList{"SP/А_SP.Dat"}
+        << QStringList() << QStringList()
+        << "Ничего не занесено: не найдены изображения, файлы позиций сборки \"А\".";
+    QTest::newRow("no folders at all")
+        << QStringList() << "А_SP.Dat" << QStringList() << QStringList() << QStringList()
+        << "Ничего не занесено: не найдены файл спецификации, изображения, файлы позиций "
+           "сборки \"А\".";
+    QTest::newRow("specification file gone")
+        << QStringList{"SP/", "Pic/А/А_Вид.Jpg", "DATA/А_Вид.Dat"} << "А_SP.Dat" << QStringList()
+        << QStringList{"Pic/А/А_Вид.Jpg"} << QStringList{"DATA/А_Вид.Dat"}
+        << "Ничего не занесено: не найдены файл спецификации сборки \"А\".";
+}
+
+void TestExport::collectByName()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, specName);
+    QFETCH(QStringList, spec);
+    QFETCH(QStringList, pictures);
+    QFETCH(QStringList, annotations);
+    QFETCH(QString, missing);
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    for (const QString &file : files) {
+        if (file.endsWith(u'/'))
+            QVERIFY(QDir().mkpath(root + file));
+        else
+            writeBytes(root + file, "1\r\n");
+    }
+    const auto inRoot = [&](const QStringList &paths) {
+        QStringList full;
+        for (const QString &path : paths)
+            full.append(root + path);
+        return full;
+    };
+    const ExportLists lists =
+        collectExportFiles(specName, root + QStringLiteral("SP/"), root + QStringLiteral("Pic/"),
+                           root + QStringLiteral("DATA/"));
+    QCOMPARE(lists.stem, specName.chopped(7));
+    QCOMPARE(lists.specFiles, inRoot(spec));
+    QCOMPARE(lists.pictures, inRoot(pictures));
+    QCOMPARE(lists.annotations, inRoot(annotations));
+    QString message;
+    try {
+        requireEveryGroup(lists);
+    } catch (const IpcatError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, missing);
 }
 
 QTEST_MAIN(TestExport)
