@@ -36,6 +36,8 @@ void ScriptedArchive::enter(const QString &operation, const QString &argument)
 {
     calls.append(argument.isNull() ? operation
                                    : operation + QLatin1Char('(') + argument + QLatin1Char(')'));
+    if (m_failures.isEmpty())
+        return; // counting the log on every call would make a long walk quadratic
     const int number = int(calls.size());
     const int occurrence = count(operation);
     for (const Failure &failure : m_failures) {
