@@ -18,7 +18,7 @@ QString editorStem(const QString &specFileName)
 
 bool isFolderStem(const QString &stem)
 {
-    return stem != u"." && stem != u"..";
+    return !stem.isEmpty() && stem != u"." && stem != u"..";
 }
 
 QString pictureFolder(const QString &picDir, const QString &stem)

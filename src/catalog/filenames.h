@@ -15,7 +15,8 @@ QString browserStem(const QString &specFileName);
 QString editorStem(const QString &specFileName);
 
 // False for "." and "..", which name no folder of their own: a picture folder
-// reached through them would lie outside the picture folder.
+// reached through them would lie outside the picture folder; false for an
+// empty stem too, whose "folder" would be the picture folder itself.
 bool isFolderStem(const QString &stem);
 // picDir + stem + "/"; a stem that would lead out of picDir ("." or "..") is an error.
 QString pictureFolder(const QString &picDir, const QString &stem);

@@ -283,9 +283,10 @@ void TestExport::stemsOutsideThePictureFolder_data()
     QTest::addColumn<QString>("stray"); // a picture the stem would reach
     QTest::newRow("..") << QStringLiteral(".._SP.Dat") << QStringLiteral(".._Вид.Jpg");
     QTest::newRow(".") << QStringLiteral("._SP.Dat") << QStringLiteral("Pic/._Вид.Jpg");
+    QTest::newRow("empty") << QStringLiteral("_SP.Dat") << QStringLiteral("Pic/_Вид.Jpg");
 }
 
-// "." and ".." name no picture folder of their own: the export takes no
+// "." and ".." (and an empty stem) name no picture folder of their own: the export takes no
 // pictures for them, as the picture commands take none, and so enters nothing.
 void TestExport::stemsOutsideThePictureFolder()
 {
