@@ -1,6 +1,6 @@
 #include "catalog/error.h"
-#include "editor/marks.h"
 #include "platform/drawingsurface.h"
+#include "platform/marks.h"
 
 #include <QTest>
 
