@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -149,6 +150,23 @@ void DrawingSurface::touch(const QRect &rect)
     const QRect inside = rect.intersected(m_image->rect());
     if (!inside.isEmpty())
         m_changed = m_changed.united(inside);
+}
+
+void DrawingSurface::putPixels(QPoint at, const QImage &pixels)
+{
+    if (!m_image || pixels.isNull())
+        return;
+    finish();
+    const QRect target = QRect(at, pixels.size()).intersected(m_image->rect());
+    if (target.isEmpty())
+        return;
+    const QImage source = pixels.convertToFormat(m_image->format());
+    const int bytes = target.width() * m_image->depth() / 8;
+    const int sourceX = target.x() - at.x(), sourceY = target.y() - at.y();
+    for (int y = 0; y < target.height(); ++y)
+        std::memcpy(m_image->scanLine(target.y() + y) + target.x() * m_image->depth() / 8,
+                    source.constScanLine(sourceY + y) + sourceX * source.depth() / 8, bytes);
+    touch(target);
 }
 
 QRect DrawingSurface::takeChangedRect()

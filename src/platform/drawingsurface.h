@@ -57,6 +57,10 @@ public:
     int textWidth(const QString &text);
     int textHeight(const QString &text);
 
+    // Puts `pixels` into the picture with their top-left corner at `at`,
+    // exactly as they are: no blending, no pen or brush.
+    void putPixels(QPoint at, const QImage &pixels);
+
     // The part of the picture drawn on since the last call; empty when nothing was.
     QRect takeChangedRect();
     // Ends the painting in progress so the image can be copied or shown.

@@ -3,7 +3,6 @@
 #include "editor/Unit10.h"
 #include "editor/Unit7.h"
 #include "editor/Unit9.h"
-#include "editor/editorstate.h"
 #include "keyboard.h"
 #include "platform/filelistbox.h"
 #include "platform/pictureview.h"
@@ -172,8 +171,8 @@ void TestEditor::cleanup()
     if (Form7 && Form7->isVisible())
         Form7->QDialog::reject();
     m_program.reset();
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
-    QVERIFY(!editorState.leaderPending);
+    // The editor's state goes with its window: nothing of it outlives the run.
+    QCOMPARE(Form7, nullptr);
 }
 
 void TestEditor::open(const QString &picture, bool edit)
@@ -244,11 +243,11 @@ void TestEditor::formShow()
     QFETCH(QString, picture);
     QFETCH(QString, stem);
     QFETCH(QString, title);
-    editorState.armedTool = PlacementTool::Arrow;
+    Form7->document().arm(PlacementTool::Arrow);
     open(picture);
     QCOMPARE(Form7->windowTitle(), folder() + picture);
     QCOMPARE(Form7->Label1->text(), stem);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
     QCOMPARE(view()->texts().size(), 1);
     const PictureText text = view()->texts().first();
     QCOMPARE(text.text, title);
@@ -267,13 +266,13 @@ void TestEditor::callout()
     open(General);
     QTest::mouseClick(Form7->ListBox1->viewport(), Qt::LeftButton, {},
                       Form7->ListBox1->visualItemRect(Form7->ListBox1->item(1)).center());
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::Callout));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::Callout));
     // Dragged up and to the left: the leader runs from the press to the disc.
     drag({200, 150}, {60, 50});
     QCOMPARE(lines(), QStringList{"&200*150*60*50*12"});
     QCOMPARE(pixel({150, 114}), Lime);
     QCOMPARE(pixel({60, 41}), Lime);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
     QCOMPARE(view()->canvas().penWidth(), 3);
     // Unarmed, a release places nothing.
     drag({10, 10}, {100, 100});
@@ -288,7 +287,7 @@ void TestEditor::calloutWithoutPosition()
     drag({20, 20}, {40, 40});
     QVERIFY(lines().isEmpty());
     QCOMPARE(count(Lime), 0);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
 }
 
 void TestEditor::specificationLineSelectsPosition()
@@ -298,13 +297,13 @@ void TestEditor::specificationLineSelectsPosition()
     Form7->ListBox3->setCurrentRow(1);
     Form7->ListBox3Click();
     QCOMPARE(Form7->ListBox1->currentRow(), 3);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::Callout));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::Callout));
     Form7->Button3Click();
     Form7->ListBox3->addItem(QStringLiteral("99|x|"));
     Form7->ListBox3->setCurrentRow(3);
     Form7->ListBox3Click();
     QCOMPARE(Form7->ListBox1->currentRow(), 3);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
 }
 
 void TestEditor::rectangleTools_data()
@@ -343,8 +342,8 @@ void TestEditor::circleThenLeader()
     Form7->BitBtn4Click();
     drag({100, 100}, {150, 120}, {{110, 100}, {130, 100}});
     QVERIFY(lines().isEmpty());
-    QVERIFY(editorState.leaderPending);
-    QCOMPARE(editorState.pendingCircleText, QStringLiteral("100*100*30"));
+    QVERIFY(Form7->document().pendingLeader());
+    QCOMPARE(Form7->document().pendingLeader()->circleText, QStringLiteral("100*100*30"));
     QCOMPARE(pixel({130, 100}), Teal);
     QCOMPARE(pixel({70, 100}), Teal);
     pick(SectionB);
@@ -352,12 +351,12 @@ void TestEditor::circleThenLeader()
     drag({150, 120}, {200, 60});
     QCOMPARE(lines(), QStringList{"%100*100*30*150*120*200*60*Г@Насос_Б.jpg"});
     QCOMPARE(offeredLabels(), QStringList{"Б"});
-    QVERIFY(!editorState.leaderPending);
+    QVERIFY(!Form7->document().pendingLeader());
     QCOMPARE(pixel({175, 90}), Teal);
     // A press and release without a move gives radius 0.
     Form7->BitBtn4Click();
     drag({50, 50}, {80, 80});
-    QCOMPARE(editorState.pendingCircleText, QStringLiteral("50*50*0"));
+    QCOMPARE(Form7->document().pendingLeader()->circleText, QStringLiteral("50*50*0"));
     pick(ViewA);
     label();
     drag({0, 0}, {10, 190});
@@ -372,19 +371,19 @@ void TestEditor::cancelledDialogsKeepLeaderAndCode()
     cancelPicker();
     drag({10, 10}, {50, 50});
     QVERIFY(lines().isEmpty());
-    QCOMPARE(editorState.directionCode, 2);
+    QCOMPARE(Form9->code(), 2);
     QCOMPARE(count(Blue), 0);
 
     Form7->BitBtn4Click();
     drag({100, 100}, {120, 100}, {{120, 100}});
     cancelPicker();
     drag({0, 0}, {5, 5});
-    QVERIFY(editorState.leaderPending);
+    QVERIFY(Form7->document().pendingLeader());
     // Closing and reopening the editor keeps the pending leader.
     Form7->close();
     QVERIFY(!Form7->isVisible());
     open(ViewA);
-    QVERIFY(editorState.leaderPending);
+    QVERIFY(Form7->document().pendingLeader());
     // The arrow dialog closed by its title bar keeps the last code.
     Form7->BitBtn3Click();
     closeByTitleBar();
@@ -458,8 +457,8 @@ void TestEditor::noDirectionAtFirstUsePlacesNothing()
     QVERIFY(lines().isEmpty());
     QVERIFY(!answers->done());
     clearModalAnswers();
-    QCOMPARE(editorState.directionCode, 0);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(Form9->code(), 0);
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
 }
 
 void TestEditor::storedLineWithoutDirectionLoads()
@@ -485,8 +484,8 @@ void TestEditor::pendingLeaderAcrossTools()
     label();
     drag({200, 50}, {220, 60}, {{200, 60}});
     QCOMPARE(lines(), QStringList{"%100*100*10*110*110*220*60*Вид А@Насос_Вид А.Jpg"});
-    QVERIFY(editorState.leaderPending);
-    QCOMPARE(editorState.pendingCircleText, QStringLiteral("200*50*10"));
+    QVERIFY(Form7->document().pendingLeader());
+    QCOMPARE(Form7->document().pendingLeader()->circleText, QStringLiteral("200*50*10"));
     // A plane with a leader pending keeps its corners as dragged.
     Form7->BitBtn1Click();
     chooseCode(0);
@@ -497,7 +496,7 @@ void TestEditor::pendingLeaderAcrossTools()
     drag({180, 150}, {30, 20});
     QCOMPARE(lines().mid(1), (QStringList{"!180*150*30*20*1*П@Насос_Вид А.Jpg",
                                           "%200*50*10*220*60*30*20*Б@Насос_Б.jpg"}));
-    QVERIFY(!editorState.leaderPending);
+    QVERIFY(!Form7->document().pendingLeader());
 }
 
 void TestEditor::labelWithAtIsRefused()
