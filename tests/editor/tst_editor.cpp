@@ -9,12 +9,14 @@
 #include "platform/workspace.h"
 #include "programfixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -137,8 +139,17 @@ private slots:
     void hostileAnnotationFile();
     void pictureVanished();
     void lowerCaseExtension();
+    void undoAndRedoEachMark_data();
+    void undoAndRedoEachMark();
+    void undoDeleteAndLoad();
+    void historyActions();
+    void closingAfterUndoToSaved();
 
 private:
+    // Places one mark of the kind `button` arms, answering its dialogs.
+    void placeMark(const QString &button, QPoint from, QPoint to);
+    // Ctrl+Z or Ctrl+Y as the keyboard sends it, to the widget with the focus.
+    void pressHistoryKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
     PictureView *view() const { return Form7->ImageEnVect1; }
     QString folder() const { return PicDir + QStringLiteral("Насос/"); }
     // The main window's hand-over: picture, lists, picker, edit mode.
@@ -694,6 +705,188 @@ void TestEditor::lowerCaseExtension()
     Form7->Button2Click();
     open(SectionB, true);
     QCOMPARE(lines(), QStringList{"&20*20*60*60*1"});
+}
+
+void TestEditor::placeMark(const QString &button, QPoint from, QPoint to)
+{
+    if (button == u"ListBox1") {
+        Form7->ListBox1->setCurrentRow(1);
+        Form7->ListBox1Click();
+    } else if (button == u"BitBtn4") {
+        Form7->BitBtn4Click();
+        drag(from, from + QPoint(20, 0), {from + QPoint(20, 0)});
+        pick(ViewA);
+        label(QStringLiteral("Г"));
+    } else {
+        Form7->findChild<QPushButton *>(button)->click();
+        chooseCode(1);
+        pick(ViewA);
+        label();
+    }
+    drag(from, to);
+}
+
+void TestEditor::pressHistoryKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    Form7->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form7));
+    Form7->ListBox2->setFocus();
+    pressKey(key, modifiers);
+}
+
+void TestEditor::undoAndRedoEachMark_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("call-out") << "ListBox1"
+                              << "Позиция";
+    QTest::newRow("plane") << "BitBtn1"
+                           << "Плоскость";
+    QTest::newRow("section") << "BitBtn2"
+                             << "Разрез";
+    QTest::newRow("arrow") << "BitBtn3"
+                           << "Стрелка";
+    QTest::newRow("circle") << "BitBtn4"
+                            << "Выноска";
+}
+
+void TestEditor::undoAndRedoEachMark()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, command);
+    open(General);
+    // An earlier mark in its placing colour, under the new one, must come back as it was.
+    Form7->ListBox1->setCurrentRow(0);
+    Form7->ListBox1Click();
+    drag({90, 60}, {150, 110});
+    const QStringList linesBefore = lines();
+    const QImage before = view()->picture();
+    placeMark(button, {100, 80}, {160, 130});
+    QCOMPARE(lines().size(), 2);
+    const QStringList linesAfter = lines();
+    const QImage after = view()->picture();
+    QVERIFY(after != before);
+    QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить: ") + command);
+
+    pressHistoryKey(Qt::Key_Z);
+    QCOMPARE(lines(), linesBefore);
+    if (button == u"BitBtn4") {
+        // The circle stays, waiting for its leader; one more undo takes it too.
+        QVERIFY(Form7->document().pendingLeader());
+        QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить: Круг"));
+        Form7->Undo1->trigger();
+        QVERIFY(!Form7->document().pendingLeader());
+    }
+    QVERIFY(view()->picture() == before);
+    QCOMPARE(Form7->ListBox2->count(), 1);
+
+    Form7->Redo1->trigger();
+    if (button == u"BitBtn4")
+        pressHistoryKey(Qt::Key_Y);
+    QCOMPARE(lines(), linesAfter);
+    QVERIFY(view()->picture() == after);
+    QVERIFY(!Form7->Redo1->isEnabled());
+}
+
+void TestEditor::undoDeleteAndLoad()
+{
+    const QString file = DataDir + QStringLiteral("Насос_Общий вид.Dat");
+    writeBytes(file, "&200*20*240*60*7\r\n");
+    open(General);
+    placeMark(QStringLiteral("ListBox1"), {20, 20}, {60, 60});
+    placeMark(QStringLiteral("BitBtn1"), {100, 100}, {180, 150});
+    const QStringList placed = lines();
+    const QImage withBoth = view()->picture();
+
+    // "Удалить" redraws what stays in blue; undo gives back the placing colours.
+    Form7->ListBox2->setCurrentRow(0);
+    Form7->N1Click();
+    QCOMPARE(lines().size(), 1);
+    QCOMPARE(count(Lime), 0);
+    QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить: Удалить"));
+    pressHistoryKey(Qt::Key_Z);
+    QCOMPARE(lines(), placed);
+    QVERIFY(view()->picture() == withBoth);
+
+    Form7->Button1Click();
+    QCOMPARE(lines(), QStringList{"&200*20*240*60*7"});
+    QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить: Загрузить"));
+    const QImage loaded = view()->picture();
+    Form7->Undo1->trigger();
+    QCOMPARE(lines(), placed);
+    QVERIFY(view()->picture() == withBoth);
+    pressHistoryKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(lines(), QStringList{"&200*20*240*60*7"});
+    QVERIFY(view()->picture() == loaded);
+    // Two commands down and back again: each step gives its own state.
+    Form7->Undo1->trigger();
+    Form7->Undo1->trigger();
+    QCOMPARE(lines(), QStringList{placed.first()});
+    Form7->Redo1->trigger();
+    Form7->Redo1->trigger();
+    QCOMPARE(lines(), QStringList{"&200*20*240*60*7"});
+    QVERIFY(view()->picture() == loaded);
+}
+
+void TestEditor::historyActions()
+{
+    open(General);
+    for (QAction *action : {Form7->Undo1, Form7->Redo1}) {
+        QCOMPARE(Form7->findChild<QAction *>(action->objectName()), action);
+        QVERIFY(Form7->actions().contains(action));
+        QVERIFY(Form7->PopupMenu1->actions().contains(action));
+        QVERIFY(!action->isEnabled());
+    }
+    QCOMPARE(Form7->Undo1->objectName(), QStringLiteral("Undo1"));
+    QCOMPARE(Form7->Redo1->objectName(), QStringLiteral("Redo1"));
+    QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить"));
+    QCOMPARE(Form7->Redo1->text(), QStringLiteral("Повторить"));
+    QCOMPARE(Form7->Undo1->shortcuts(),
+             QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    QCOMPARE(Form7->Redo1->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    // Nothing to undo: the key does nothing.
+    pressHistoryKey(Qt::Key_Z);
+    QVERIFY(lines().isEmpty());
+    placeMark(QStringLiteral("ListBox1"), {20, 20}, {60, 60});
+    QVERIFY(Form7->Undo1->isEnabled());
+    QVERIFY(!Form7->Redo1->isEnabled());
+    pressHistoryKey(Qt::Key_Z);
+    QCOMPARE(Form7->Redo1->text(), QStringLiteral("Повторить: Позиция"));
+    QVERIFY(!Form7->Undo1->isEnabled());
+    // A new opening starts a new history.
+    Form7->Button2Click();
+    open(General);
+    QVERIFY(!Form7->Redo1->isEnabled());
+}
+
+void TestEditor::closingAfterUndoToSaved()
+{
+    open(General);
+    placeMark(QStringLiteral("ListBox1"), {20, 20}, {60, 60});
+    answerMessageBox(QMessageBox::Ok);
+    Form7->Button4Click();
+    placeMark(QStringLiteral("ListBox1"), {100, 20}, {140, 60});
+    pressHistoryKey(Qt::Key_Z);
+    // Back at what was saved: closing asks nothing.
+    Form7->Button2Click();
+    QVERIFY(!Form7->isVisible());
+    QCOMPARE(seenMessages(), QStringList{"Сохранено!!!!"});
+
+    // Undone below what was saved: closing asks.
+    open(General, true);
+    QCOMPARE(lines().size(), 1);
+    placeMark(QStringLiteral("ListBox1"), {100, 20}, {140, 60});
+    answerMessageBox(QMessageBox::Ok);
+    Form7->Button4Click();
+    Form7->Undo1->trigger();
+    Form7->Undo1->trigger();
+    QVERIFY(!Form7->Undo1->isEnabled());
+    answerMessageBox(QMessageBox::No);
+    Form7->Button2Click();
+    QCOMPARE(seenMessages().last(), QStringLiteral("Сохранить изменения?"));
+    QVERIFY(!Form7->isVisible());
 }
 
 QTEST_MAIN(TestEditor)
