@@ -92,8 +92,24 @@ BottomPanelLayout bottomPanelLayout(int width)
 
 namespace {
 
-// Remembers the picture before an edit, to give the command what the edit
-// changed. The copy shares the pixels until the edit draws.
+// Keeps what a mark's drawing changes, for its command: only the areas drawn
+// on, so that placing a mark on a large picture copies no more than the mark.
+class MarkDrawing
+{
+public:
+    explicit MarkDrawing(PictureView *view) : m_canvas(view->canvas())
+    {
+        m_canvas.startRecording();
+    }
+    ~MarkDrawing() { m_canvas.takeRecording(); }
+    PicturePatch patch() { return m_canvas.takeRecording(); }
+
+private:
+    DrawingSurface &m_canvas;
+};
+
+// Remembers the picture before an edit that loads it anew, to give the
+// command what the edit changed. The old picture is kept only until then.
 class PictureEdit
 {
 public:
@@ -417,7 +433,7 @@ void TForm7::place()
         mark.fields = {m_press.x(), m_press.y(), m_current.x(), m_current.y()};
         mark.label = label;
         const QString line = writeAnnotationLine(mark);
-        const PictureEdit edit(ImageEnVect1);
+        MarkDrawing edit(ImageEnVect1);
         PaintPos(markcolors::Callout, m_press.x(), m_press.y(), m_current.x(), m_current.y(), 10,
                  label, ImageEnVect1->canvas());
         ImageEnVect1->showDrawing();
@@ -432,7 +448,7 @@ void TForm7::place()
     if (m_document.pendingLeader())
         placeLeader();
     if (tool == PlacementTool::Circle) {
-        const PictureEdit edit(ImageEnVect1);
+        MarkDrawing edit(ImageEnVect1);
         PaintEllipse(markcolors::Circle, m_press.x(), m_press.y(), m_circleRadius,
                      ImageEnVect1->canvas());
         ImageEnVect1->showDrawing();
@@ -460,7 +476,7 @@ void TForm7::placeRectangleMark(MarkKind kind)
     mark.label = askLabel(picture);
     mark.picture = picture;
     const QString line = writeAnnotationLine(mark);
-    const PictureEdit edit(ImageEnVect1);
+    MarkDrawing edit(ImageEnVect1);
     DrawingSurface &canvas = ImageEnVect1->canvas();
     const int x1 = m_press.x(), y1 = m_press.y();
     const int x2 = m_current.x(), y2 = m_current.y();
@@ -488,7 +504,7 @@ void TForm7::placeLeader()
     const QString label = askLabel(picture);
     const QString line = circleAnnotationLine(leader.circleText, leader.start.x(), leader.start.y(),
                                               m_current.x(), m_current.y(), label, picture);
-    const PictureEdit edit(ImageEnVect1);
+    MarkDrawing edit(ImageEnVect1);
     PaintLine(markcolors::Circle, leader.start.x(), leader.start.y(), m_current.x(), m_current.y(),
               label, ImageEnVect1->canvas());
     ImageEnVect1->showDrawing();

@@ -160,6 +160,7 @@ void DrawingSurface::putPixels(QPoint at, const QImage &pixels)
     const QRect target = QRect(at, pixels.size()).intersected(m_image->rect());
     if (target.isEmpty())
         return;
+    keepBefore(target);
     const QImage source = pixels.convertToFormat(m_image->format());
     const int bytes = target.width() * m_image->depth() / 8;
     const int sourceX = target.x() - at.x(), sourceY = target.y() - at.y();
@@ -167,6 +168,33 @@ void DrawingSurface::putPixels(QPoint at, const QImage &pixels)
         std::memcpy(m_image->scanLine(target.y() + y) + target.x() * m_image->depth() / 8,
                     source.constScanLine(sourceY + y) + sourceX * source.depth() / 8, bytes);
     touch(target);
+}
+
+void DrawingSurface::startRecording()
+{
+    m_recording.emplace();
+}
+
+void DrawingSurface::keepBefore(const QRect &rect)
+{
+    if (!m_recording || !m_image)
+        return;
+    const QRect inside = rect.intersected(m_image->rect());
+    if (!inside.isEmpty())
+        m_recording->pieces.append({inside, m_image->copy(inside), QImage()});
+}
+
+PicturePatch DrawingSurface::takeRecording()
+{
+    finish();
+    PicturePatch patch;
+    if (m_recording && m_image) {
+        patch = std::move(*m_recording);
+        for (PicturePatch::Piece &piece : patch.pieces)
+            piece.after = m_image->copy(piece.rect);
+    }
+    m_recording.reset();
+    return patch;
 }
 
 QRect DrawingSurface::takeChangedRect()
@@ -186,15 +214,17 @@ void DrawingSurface::line(int x1, int y1, int x2, int y2)
     const double box = std::max(m_image->width(), m_image->height()) + m_penWidth + 16.0;
     if (!clipSegment(box, ax, ay, bx, by))
         return;
+    const QRect area = boundsOf(
+        qint64(std::floor(std::min(ax, bx))), qint64(std::floor(std::min(ay, by))),
+        qint64(std::ceil(std::max(ax, bx))), qint64(std::ceil(std::max(ay, by))), m_penWidth + 1);
+    keepBefore(area);
     if (x1 == x2 || y1 == y2)
         fillStraight(x1, y1, x2, y2);
     else if (safe(x1, y1, x2, y2))
         p->drawLine(x1, y1, x2, y2);
     else
         p->drawLine(QPointF(ax, ay), QPointF(bx, by));
-    touch(boundsOf(qint64(std::floor(std::min(ax, bx))), qint64(std::floor(std::min(ay, by))),
-                   qint64(std::ceil(std::max(ax, bx))), qint64(std::ceil(std::max(ay, by))),
-                   m_penWidth + 1));
+    touch(area);
 }
 
 // Most strokes of the marks run straight across or down. They are filled
@@ -239,6 +269,8 @@ void DrawingSurface::ellipse(int x1, int y1, int x2, int y2)
     if (!safe(x1, y1, x2, y2))
         return;
     const QRect box = boxBetween(x1, y1, x2, y2);
+    const QRect area = boundsOf(x1, y1, x2, y2, m_penWidth + 1);
+    keepBefore(area);
     constexpr int LargestStamp = 2048;
     if (box.width() > LargestStamp || box.height() > LargestStamp) {
         if (!m_brushClear)
@@ -266,7 +298,7 @@ void DrawingSurface::ellipse(int x1, int y1, int x2, int y2)
         m_stamps.get(u'o' + size + u'w' + QString::number(m_penWidth), [&] { return render(true); })
             .apply(*m_image, box.x(), box.y(), m_penColor.rgb());
     }
-    touch(boundsOf(x1, y1, x2, y2, m_penWidth + 1));
+    touch(area);
 }
 
 int DrawingSurface::textWidth(const QString &text)
@@ -298,6 +330,7 @@ void DrawingSurface::text(int x, int y, const QString &text)
     if (qint64(x) + width <= 0)
         return;
     const QRect cell(x, y, width, int(height));
+    keepBefore(cell.adjusted(-1, -1, 1, 1));
     if (!m_brushClear)
         p->fillRect(cell, m_brushColor);
     constexpr qsizetype LongestStamp = 256;

@@ -13,6 +13,22 @@ bool sameRow(const QImage &a, const QImage &b, int y)
 
 } // namespace
 
+QRect PicturePatch::bounds() const
+{
+    QRect all;
+    for (const Piece &piece : pieces)
+        all = all.united(piece.rect);
+    return all;
+}
+
+qsizetype PicturePatch::bytes() const
+{
+    qsizetype total = 0;
+    for (const Piece &piece : pieces)
+        total += piece.before.sizeInBytes() + piece.after.sizeInBytes();
+    return total;
+}
+
 PicturePatch pictureChange(const QImage &before, const QImage &after)
 {
     PicturePatch patch;
@@ -43,14 +59,19 @@ PicturePatch pictureChange(const QImage &before, const QImage &after)
                 break;
             }
     }
-    patch.rect = QRect(QPoint(left, top), QPoint(right, bottom));
-    patch.before = before.copy(patch.rect);
-    patch.after = after.copy(patch.rect);
+    const QRect rect(QPoint(left, top), QPoint(right, bottom));
+    patch.pieces.append({rect, before.copy(rect), after.copy(rect)});
     return patch;
 }
 
 void applyPatch(const PicturePatch &patch, bool after, DrawingSurface &canvas)
 {
-    if (!patch.isEmpty())
-        canvas.putPixels(patch.rect.topLeft(), after ? patch.after : patch.before);
+    // Undone, the earliest piece has the last word: it holds what was there first.
+    if (after) {
+        for (const PicturePatch::Piece &piece : patch.pieces)
+            canvas.putPixels(piece.rect.topLeft(), piece.after);
+    } else {
+        for (auto piece = patch.pieces.crbegin(); piece != patch.pieces.crend(); ++piece)
+            canvas.putPixels(piece->rect.topLeft(), piece->before);
+    }
 }

@@ -20,12 +20,12 @@ QByteArray fileBytes(const QStringList &lines)
 // A patch that sets one pixel, so a test sees which one comes back.
 PicturePatch onePixel(int x, QRgb before, QRgb after)
 {
+    QImage from(1, 1, QImage::Format_RGB32);
+    from.fill(before);
+    QImage to(1, 1, QImage::Format_RGB32);
+    to.fill(after);
     PicturePatch patch;
-    patch.rect = QRect(x, 0, 1, 1);
-    patch.before = QImage(1, 1, QImage::Format_RGB32);
-    patch.before.fill(before);
-    patch.after = QImage(1, 1, QImage::Format_RGB32);
-    patch.after.fill(after);
+    patch.pieces.append({QRect(x, 0, 1, 1), from, to});
     return patch;
 }
 
@@ -89,13 +89,13 @@ void TestEditorDocument::commandsAndTheirUndo()
     document.undoStack()->undo();
     QCOMPARE(document.lines(), (QStringList{"&1*1*2*2*1", "!1*1*9*9*1*А@b.Jpg"}));
     QCOMPARE(pixels.size(), 1);
-    QCOMPARE(pixels.last().at(0).value<PicturePatch>().rect, QRect(2, 0, 1, 1));
+    QCOMPARE(pixels.last().at(0).value<PicturePatch>().bounds(), QRect(2, 0, 1, 1));
     QCOMPARE(pixels.last().at(1).toBool(), false);
     document.undoStack()->undo();
     QCOMPARE(document.lines(), QStringList{"&1*1*2*2*1"});
     QCOMPARE(document.undoStack()->undoText(), QStringLiteral("Позиция"));
     document.undoStack()->redo();
-    QCOMPARE(pixels.last().at(0).value<PicturePatch>().rect, QRect(1, 0, 1, 1));
+    QCOMPARE(pixels.last().at(0).value<PicturePatch>().bounds(), QRect(1, 0, 1, 1));
     QCOMPARE(pixels.last().at(1).toBool(), true);
     // A row that is not there is no command.
     document.removeLine(5, {});
@@ -233,9 +233,10 @@ void TestEditorDocument::pictureChangeKeepsOnlyWhatChanged()
     after.setPixel(30, 200, qRgb(0, 0, 255));
     after.setPixel(120, 40, qRgb(0, 255, 0));
     const PicturePatch patch = pictureChange(before, after);
-    QCOMPARE(patch.rect, QRect(QPoint(30, 40), QPoint(120, 200)));
-    QCOMPARE(patch.after.pixel(0, 160), qRgb(0, 0, 255));
-    QCOMPARE(patch.before.pixel(0, 160), qRgb(255, 255, 255));
+    QCOMPARE(patch.pieces.size(), 1);
+    QCOMPARE(patch.bounds(), QRect(QPoint(30, 40), QPoint(120, 200)));
+    QCOMPARE(patch.pieces.first().after.pixel(0, 160), qRgb(0, 0, 255));
+    QCOMPARE(patch.pieces.first().before.pixel(0, 160), qRgb(255, 255, 255));
     // Nothing changed, or a picture of another size: nothing to keep.
     QVERIFY(pictureChange(before, before.copy()).isEmpty());
     QVERIFY(pictureChange(before, after.copy(0, 0, 10, 10)).isEmpty());
