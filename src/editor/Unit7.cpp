@@ -261,9 +261,9 @@ void TForm7::buildUndoActions()
         delete ListBox2->takeItem(row);
         m_showing = false;
     });
-    connect(&m_document, &EditorDocument::pictureRestored, this,
-            [this](const PicturePatch &patch, bool after) {
-                applyPatch(patch, after, ImageEnVect1->canvas());
+    connect(&m_document, &EditorDocument::pictureSwapped, this,
+            [this](PicturePatch *patch, bool undo) {
+                swapPatch(*patch, undo, ImageEnVect1->canvas());
                 ImageEnVect1->showDrawing();
             });
     const auto edited = [this] {

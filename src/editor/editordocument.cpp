@@ -43,13 +43,13 @@ public:
         apply(true);
         // The first time the window has drawn the change itself.
         if (!m_drawn)
-            emit m_document->pictureRestored(m_patch, true);
+            emit m_document->pictureSwapped(&m_patch, false);
         m_drawn = false;
     }
     void undo() override
     {
         apply(false);
-        emit m_document->pictureRestored(m_patch, false);
+        emit m_document->pictureSwapped(&m_patch, true);
     }
     void markDrawn() { m_drawn = true; }
 

@@ -66,8 +66,9 @@ signals:
     void linesReset();
     void lineInserted(int row);
     void lineRemoved(int row);
-    // Part of the picture goes back to what it showed before or after a command.
-    void pictureRestored(const PicturePatch &patch, bool after);
+    // A command taken back (`undo`) or done again: the picture swaps its
+    // pixels with the patch's, to show what it showed then.
+    void pictureSwapped(PicturePatch *patch, bool undo);
 
 private:
     class Edit;

@@ -152,7 +152,7 @@ void DrawingSurface::touch(const QRect &rect)
         m_changed = m_changed.united(inside);
 }
 
-void DrawingSurface::putPixels(QPoint at, const QImage &pixels)
+void DrawingSurface::swapPixels(QPoint at, QImage &pixels)
 {
     if (!m_image || pixels.isNull())
         return;
@@ -161,12 +161,15 @@ void DrawingSurface::putPixels(QPoint at, const QImage &pixels)
     if (target.isEmpty())
         return;
     keepBefore(target);
-    const QImage source = pixels.convertToFormat(m_image->format());
-    const int bytes = target.width() * m_image->depth() / 8;
+    if (pixels.format() != m_image->format())
+        pixels = pixels.convertToFormat(m_image->format());
+    const int depth = m_image->depth() / 8;
+    const int bytes = target.width() * depth;
     const int sourceX = target.x() - at.x(), sourceY = target.y() - at.y();
     for (int y = 0; y < target.height(); ++y)
-        std::memcpy(m_image->scanLine(target.y() + y) + target.x() * m_image->depth() / 8,
-                    source.constScanLine(sourceY + y) + sourceX * source.depth() / 8, bytes);
+        std::swap_ranges(m_image->scanLine(target.y() + y) + target.x() * depth,
+                         m_image->scanLine(target.y() + y) + target.x() * depth + bytes,
+                         pixels.scanLine(sourceY + y) + sourceX * depth);
     touch(target);
 }
 
@@ -181,7 +184,7 @@ void DrawingSurface::keepBefore(const QRect &rect)
         return;
     const QRect inside = rect.intersected(m_image->rect());
     if (!inside.isEmpty())
-        m_recording->pieces.append({inside, m_image->copy(inside), QImage()});
+        m_recording->pieces.append({inside, m_image->copy(inside)});
 }
 
 PicturePatch DrawingSurface::takeRecording()
@@ -190,8 +193,6 @@ PicturePatch DrawingSurface::takeRecording()
     PicturePatch patch;
     if (m_recording && m_image) {
         patch = std::move(*m_recording);
-        for (PicturePatch::Piece &piece : patch.pieces)
-            piece.after = m_image->copy(piece.rect);
     }
     m_recording.reset();
     return patch;

@@ -58,9 +58,9 @@ public:
     int textWidth(const QString &text);
     int textHeight(const QString &text);
 
-    // Puts `pixels` into the picture with their top-left corner at `at`,
-    // exactly as they are: no blending, no pen or brush.
-    void putPixels(QPoint at, const QImage &pixels);
+    // Exchanges `pixels` with the picture's pixels under them, their top-left
+    // corner at `at`, exactly as they are: no blending, no pen or brush.
+    void swapPixels(QPoint at, QImage &pixels);
 
     // From now until takeRecording(), keeps the pixels each drawing operation
     // is about to change, so that what was drawn can be taken back.

@@ -6,9 +6,16 @@
 
 namespace {
 
-bool sameRow(const QImage &a, const QImage &b, int y)
+// Small enough that a mark's strokes leave most tiles of a large picture
+// alone, large enough that a picture of 6000 x 4000 has only some thousands.
+constexpr int Tile = 64;
+
+bool sameTile(const QImage &a, const QImage &b, int x, int y, int width, int height)
 {
-    return std::memcmp(a.constScanLine(y), b.constScanLine(y), a.bytesPerLine()) == 0;
+    for (int row = y; row < y + height; ++row)
+        if (std::memcmp(a.constScanLine(row) + x * 4, b.constScanLine(row) + x * 4, width * 4) != 0)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -25,7 +32,7 @@ qsizetype PicturePatch::bytes() const
 {
     qsizetype total = 0;
     for (const Piece &piece : pieces)
-        total += piece.before.sizeInBytes() + piece.after.sizeInBytes();
+        total += piece.pixels.sizeInBytes();
     return total;
 }
 
@@ -37,41 +44,34 @@ PicturePatch pictureChange(const QImage &before, const QImage &after)
     // A copy the edit never wrote to shares its pixels with the original.
     if (before.constBits() == after.constBits())
         return patch;
-    int top = 0, bottom = before.height() - 1;
-    while (top <= bottom && sameRow(before, after, top))
-        ++top;
-    if (top > bottom)
-        return patch;
-    while (sameRow(before, after, bottom))
-        --bottom;
-    int left = before.width(), right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const auto *a = reinterpret_cast<const quint32 *>(before.constScanLine(y));
-        const auto *b = reinterpret_cast<const quint32 *>(after.constScanLine(y));
-        for (int x = 0; x < left; ++x)
-            if (a[x] != b[x]) {
-                left = x;
-                break;
+    for (int y = 0; y < before.height(); y += Tile) {
+        const int height = std::min(Tile, before.height() - y);
+        // Neighbouring changed tiles of a band go into one piece.
+        int runStart = -1;
+        for (int x = 0; x < before.width() + Tile; x += Tile) {
+            const bool changed =
+                x < before.width() &&
+                !sameTile(before, after, x, y, std::min(Tile, before.width() - x), height);
+            if (changed && runStart < 0)
+                runStart = x;
+            if (!changed && runStart >= 0) {
+                const QRect rect(runStart, y, std::min(x, before.width()) - runStart, height);
+                patch.pieces.append({rect, before.copy(rect)});
+                runStart = -1;
             }
-        for (int x = before.width() - 1; x > right; --x)
-            if (a[x] != b[x]) {
-                right = x;
-                break;
-            }
+        }
     }
-    const QRect rect(QPoint(left, top), QPoint(right, bottom));
-    patch.pieces.append({rect, before.copy(rect), after.copy(rect)});
     return patch;
 }
 
-void applyPatch(const PicturePatch &patch, bool after, DrawingSurface &canvas)
+void swapPatch(PicturePatch &patch, bool undo, DrawingSurface &canvas)
 {
     // Undone, the earliest piece has the last word: it holds what was there first.
-    if (after) {
-        for (const PicturePatch::Piece &piece : patch.pieces)
-            canvas.putPixels(piece.rect.topLeft(), piece.after);
+    if (undo) {
+        for (auto piece = patch.pieces.rbegin(); piece != patch.pieces.rend(); ++piece)
+            canvas.swapPixels(piece->rect.topLeft(), piece->pixels);
     } else {
-        for (auto piece = patch.pieces.crbegin(); piece != patch.pieces.crend(); ++piece)
-            canvas.putPixels(piece->rect.topLeft(), piece->before);
+        for (PicturePatch::Piece &piece : patch.pieces)
+            canvas.swapPixels(piece.rect.topLeft(), piece.pixels);
     }
 }

@@ -17,15 +17,13 @@ QByteArray fileBytes(const QStringList &lines)
     return encodeLines(lines, QStringLiteral("test.Dat"));
 }
 
-// A patch that sets one pixel, so a test sees which one comes back.
-PicturePatch onePixel(int x, QRgb before, QRgb after)
+// A patch of one pixel, so a test sees which one comes back.
+PicturePatch onePixel(int x)
 {
-    QImage from(1, 1, QImage::Format_RGB32);
-    from.fill(before);
-    QImage to(1, 1, QImage::Format_RGB32);
-    to.fill(after);
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(Qt::black);
     PicturePatch patch;
-    patch.pieces.append({QRect(x, 0, 1, 1), from, to});
+    patch.pieces.append({QRect(x, 0, 1, 1), pixel});
     return patch;
 }
 
@@ -77,26 +75,26 @@ void TestEditorDocument::commandsAndTheirUndo()
 {
     EditorDocument document;
     document.open(QStringLiteral("/w/a.Jpg"));
-    QSignalSpy pixels(&document, &EditorDocument::pictureRestored);
-    document.placeMark(QStringLiteral("Позиция"), QStringLiteral("&1*1*2*2*1"), onePixel(0, 1, 2));
+    QSignalSpy pixels(&document, &EditorDocument::pictureSwapped);
+    document.placeMark(QStringLiteral("Позиция"), QStringLiteral("&1*1*2*2*1"), onePixel(0));
     document.placeMark(QStringLiteral("Плоскость"), QStringLiteral("!1*1*9*9*1*А@b.Jpg"),
-                       onePixel(1, 3, 4));
+                       onePixel(1));
     // The window has drawn a command's pixels before giving it.
     QCOMPARE(pixels.size(), 0);
-    document.removeLine(0, onePixel(2, 5, 6));
+    document.removeLine(0, onePixel(2));
     QCOMPARE(document.lines(), QStringList{"!1*1*9*9*1*А@b.Jpg"});
     QCOMPARE(document.undoStack()->undoText(), QStringLiteral("Удалить"));
     document.undoStack()->undo();
     QCOMPARE(document.lines(), (QStringList{"&1*1*2*2*1", "!1*1*9*9*1*А@b.Jpg"}));
     QCOMPARE(pixels.size(), 1);
-    QCOMPARE(pixels.last().at(0).value<PicturePatch>().bounds(), QRect(2, 0, 1, 1));
-    QCOMPARE(pixels.last().at(1).toBool(), false);
+    QCOMPARE(pixels.last().at(0).value<PicturePatch *>()->bounds(), QRect(2, 0, 1, 1));
+    QCOMPARE(pixels.last().at(1).toBool(), true);
     document.undoStack()->undo();
     QCOMPARE(document.lines(), QStringList{"&1*1*2*2*1"});
     QCOMPARE(document.undoStack()->undoText(), QStringLiteral("Позиция"));
     document.undoStack()->redo();
-    QCOMPARE(pixels.last().at(0).value<PicturePatch>().bounds(), QRect(1, 0, 1, 1));
-    QCOMPARE(pixels.last().at(1).toBool(), true);
+    QCOMPARE(pixels.last().at(0).value<PicturePatch *>()->bounds(), QRect(1, 0, 1, 1));
+    QCOMPARE(pixels.last().at(1).toBool(), false);
     // A row that is not there is no command.
     document.removeLine(5, {});
     QCOMPARE(document.undoStack()->count(), 3);
@@ -232,22 +230,28 @@ void TestEditorDocument::pictureChangeKeepsOnlyWhatChanged()
     QImage after = before;
     after.setPixel(30, 200, qRgb(0, 0, 255));
     after.setPixel(120, 40, qRgb(0, 255, 0));
-    const PicturePatch patch = pictureChange(before, after);
-    QCOMPARE(patch.pieces.size(), 1);
-    QCOMPARE(patch.bounds(), QRect(QPoint(30, 40), QPoint(120, 200)));
-    QCOMPARE(patch.pieces.first().after.pixel(0, 160), qRgb(0, 0, 255));
-    QCOMPARE(patch.pieces.first().before.pixel(0, 160), qRgb(255, 255, 255));
+    after.setPixel(399, 299, qRgb(255, 0, 0));
+    const QImage drawn = after.copy();
+    PicturePatch patch = pictureChange(before, after);
+    // Only the tiles around the three pixels are kept, the last one cut at the edge.
+    QCOMPARE(patch.pieces.size(), 3);
+    QCOMPARE(patch.pieces.at(0).rect, QRect(64, 0, 64, 64));
+    QCOMPARE(patch.pieces.at(1).rect, QRect(0, 192, 64, 64));
+    QCOMPARE(patch.pieces.at(2).rect, QRect(384, 256, 16, 44));
+    QCOMPARE(patch.pieces.at(1).pixels.pixel(30, 8), qRgb(255, 255, 255));
     // Nothing changed, or a picture of another size: nothing to keep.
     QVERIFY(pictureChange(before, before.copy()).isEmpty());
     QVERIFY(pictureChange(before, after.copy(0, 0, 10, 10)).isEmpty());
 
-    // Put back, the pixels are exactly as they were.
+    // Undone and done again, the pixels are exactly as they were, each time.
     DrawingSurface canvas;
     canvas.setImage(&after);
-    applyPatch(patch, false, canvas);
-    QCOMPARE(after, before);
-    applyPatch(patch, true, canvas);
-    QCOMPARE(after.pixel(30, 200), qRgb(0, 0, 255));
+    for (int round = 0; round < 2; ++round) {
+        swapPatch(patch, true, canvas);
+        QVERIFY(after == before);
+        swapPatch(patch, false, canvas);
+        QVERIFY(after == drawn);
+    }
 }
 
 void TestEditorDocument::annotationFileFoundWhateverTheCase()

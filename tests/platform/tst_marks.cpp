@@ -360,13 +360,15 @@ void TestMarks::drawingTakenBack()
     picture.canvas.startRecording();
     DrawAnnotation(line, picture.canvas);
     PaintPos(Red, 5, 5, 250, 190, 10, QStringLiteral("7"), picture.canvas);
-    const PicturePatch patch = picture.canvas.takeRecording();
+    PicturePatch patch = picture.canvas.takeRecording();
     const QImage drawn = picture.image.copy();
     QVERIFY(drawn != original);
-    applyPatch(patch, false, picture.canvas);
-    QVERIFY(picture.image == original);
-    applyPatch(patch, true, picture.canvas);
-    QVERIFY(picture.image == drawn);
+    for (int round = 0; round < 2; ++round) {
+        swapPatch(patch, true, picture.canvas);
+        QVERIFY(picture.image == original);
+        swapPatch(patch, false, picture.canvas);
+        QVERIFY(picture.image == drawn);
+    }
     // Nothing is kept once the recording is taken.
     PaintPos(Red, 5, 5, 50, 50, 10, QStringLiteral("8"), picture.canvas);
     QVERIFY(picture.canvas.takeRecording().isEmpty());
