@@ -206,6 +206,9 @@ QRect DrawingSurface::takeChangedRect()
     return changed;
 }
 
+// The stretch of a slanting line whose box a recording keeps.
+constexpr int KeptStep = 16;
+
 void DrawingSurface::line(int x1, int y1, int x2, int y2)
 {
     QPainter *p = painter();
@@ -218,7 +221,23 @@ void DrawingSurface::line(int x1, int y1, int x2, int y2)
     const QRect area = boundsOf(
         qint64(std::floor(std::min(ax, bx))), qint64(std::floor(std::min(ay, by))),
         qint64(std::ceil(std::max(ax, bx))), qint64(std::ceil(std::max(ay, by))), m_penWidth + 1);
-    keepBefore(area);
+    if (m_recording && area.width() > 2 * KeptStep && area.height() > 2 * KeptStep) {
+        // A slanting line's box is mostly untouched picture: keep the boxes of
+        // short stretches of it instead.
+        const int steps = int(std::min<double>(
+            4096, std::ceil(std::max(std::abs(bx - ax), std::abs(by - ay)) / KeptStep)));
+        for (int i = 0; i < steps; ++i) {
+            const double t0 = double(i) / steps, t1 = double(i + 1) / steps;
+            const double x0 = ax + (bx - ax) * t0, xn = ax + (bx - ax) * t1;
+            const double y0 = ay + (by - ay) * t0, yn = ay + (by - ay) * t1;
+            keepBefore(boundsOf(qint64(std::floor(std::min(x0, xn))),
+                                qint64(std::floor(std::min(y0, yn))),
+                                qint64(std::ceil(std::max(x0, xn))),
+                                qint64(std::ceil(std::max(y0, yn))), m_penWidth + 1));
+        }
+    } else {
+        keepBefore(area);
+    }
     if (x1 == x2 || y1 == y2)
         fillStraight(x1, y1, x2, y2);
     else if (safe(x1, y1, x2, y2))

@@ -344,6 +344,7 @@ void TestMarks::drawingTakenBack_data()
     QTest::newRow("arrow") << "#40*30*200*150*4*В@x.Jpg";
     QTest::newRow("circle") << "%130*100*60*150*120*250*10*Г@x.Jpg";
     QTest::newRow("off the picture") << "!-5000*-5000*9000*9000*1*Д@x.Jpg";
+    QTest::newRow("slanting leader") << "&10*190*250*5*3";
     QTest::newRow("long label") << "!10*10*50*50*1*" + QString(300, u'Ж') + "@x.Jpg";
 }
 
@@ -363,6 +364,9 @@ void TestMarks::drawingTakenBack()
     PicturePatch patch = picture.canvas.takeRecording();
     const QImage drawn = picture.image.copy();
     QVERIFY(drawn != original);
+    // A slanting leader keeps the stretches along it, not the box across it.
+    if (QByteArray(QTest::currentDataTag()) == "slanting leader")
+        QVERIFY(patch.bytes() < picture.image.sizeInBytes() / 2);
     for (int round = 0; round < 2; ++round) {
         swapPatch(patch, true, picture.canvas);
         QVERIFY(picture.image == original);
