@@ -113,11 +113,13 @@ int main(int argc, char **argv)
     const double removeUndo = milliseconds([&] { Form7->Undo1->trigger(); });
 
     std::printf("picture %dx%d, %d stored marks\n", width, height, marks);
-    std::printf("load:      %6.0f ms, undo %6.1f ms, redo %6.1f ms\n", load, loadUndo, loadRedo);
-    std::printf("call-out:  median %5.2f ms placed, undo %5.2f ms, redo %5.2f ms  "
+    std::printf("load:      %6.0f ms, undo %6.1f ms (ratio %.2f), redo %6.1f ms (ratio %.2f)\n",
+                load, loadUndo, loadUndo / load, loadRedo, loadRedo / load);
+    std::printf("call-out:  median %5.2f ms placed, undo %5.2f ms (ratio %.2f), redo %5.2f ms  "
                 "(target <= 50 ms)\n",
-                median(places), median(undos), median(redos));
-    std::printf("delete:    %6.0f ms, undo %6.1f ms\n", remove, removeUndo);
+                median(places), median(undos), median(undos) / median(places), median(redos));
+    std::printf("delete:    %6.0f ms, undo %6.1f ms (ratio %.2f)\n", remove, removeUndo,
+                removeUndo / remove);
     std::printf("history:   %d call-outs hold %.1f MB of heap (target <= 50 MB)\n", history,
                 heldMegabytes);
     Form7->QDialog::reject();
