@@ -47,14 +47,16 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("Насос_Общий вид.Jpg"));
     {
+        // Parts drawn as outlines on paper, a JPEG as the scanner gives it.
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        QRandomGenerator random(7);
-        painter.setPen(QPen(Qt::black, 4));
-        for (int i = 0; i < 3000; ++i)
-            painter.drawLine(int(random.bounded(width)), int(random.bounded(height)),
-                             int(random.bounded(width)), int(random.bounded(height)));
+        painter.setPen(QPen(Qt::black, 3));
+        for (int part = 0; part < 400; ++part) {
+            const QRect box((part % 20) * 300 + 20, (part / 20) * 200 + 20, 240, 150);
+            painter.drawRect(box);
+            painter.drawEllipse(box.adjusted(60, 20, -60, -20));
+        }
         painter.end();
         image.save(picture, "JPEG", 90);
     }
