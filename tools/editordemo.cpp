@@ -1,7 +1,7 @@
 // Opens the illustration editor, one of its dialogs or the picture picker over
 // a sample workspace in a fresh folder, the way the main window will hand an
 // assembly over to the editor. For looking at the windows and taking
-// screenshots: editordemo form7|form9|form10|form11 [folder]
+// screenshots: editordemo form7|form7-menu|form9|form10|form11 [folder]
 #include "app/Unit1.h"
 #include "app/Unit11.h"
 #include "app/program.h"
@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -50,17 +51,10 @@ void drawPump(const QString &path, const QString &caption)
     image.save(path, "JPEG", 92);
 }
 
-void handOver(const QString &folder, const QString &picture, const QStringList &specification)
+// The picker shows the assembly's folder with the picture chosen, as the
+// main window leaves it before it opens the editor.
+void pointPicker(const QString &folder, const QString &picture)
 {
-    Form7->ImageEnVect1->removeAllObjects();
-    Form7->ImageEnVect1->loadFile(folder + picture);
-    Form7->ListBox1->clear();
-    Form7->ListBox2->clear();
-    Form7->ListBox3->clear();
-    for (const QString &line : specification) {
-        Form7->ListBox3->addItem(line);
-        Form7->ListBox1->addItem(line.left(line.indexOf(u'|')));
-    }
     Form11->setFolder(folder);
     const auto found = Form11->FileListBox1->findItems(picture, Qt::MatchExactly);
     if (!found.isEmpty())
@@ -100,7 +94,8 @@ int main(int argc, char **argv)
                     QStringLiteral("$800*300*1100*560*1*Б@Насос_Б.Jpg"),
                     QStringLiteral("#880*140*1080*220*4*Вид А@Насос_Вид А.Jpg"),
                     QStringLiteral("%600*430*90*663*366*760*250*Вид Б@Насос_Б.Jpg")});
-    handOver(folder, QStringLiteral("Насос_Общий вид.Jpg"), specification);
+    const QString general = QStringLiteral("Насос_Общий вид.Jpg");
+    pointPicker(folder, general);
 
     QTimer::singleShot(0, [&] {
         if (which == "form9" || which == "form10") {
@@ -115,7 +110,7 @@ int main(int argc, char **argv)
         } else {
             Form7->setWindowState(Qt::WindowNoState);
             Form7->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-            QTimer::singleShot(500, [] {
+            QTimer::singleShot(500, [which] {
                 // One call-out placed by the mouse over the stored marks, in its placing colour.
                 Form7->ListBox1->setCurrentRow(3);
                 Form7->ListBox1Click();
@@ -124,10 +119,15 @@ int main(int argc, char **argv)
                 Form7->ImageEnVect1MouseDown(Qt::LeftButton, from.x(), from.y());
                 Form7->ImageEnVect1MouseUp(Qt::LeftButton, to.x(), to.y());
                 report(Form7);
+                // The list's menu, naming the command that undo would take back.
+                if (which == "form7-menu") {
+                    QListWidget *list = Form7->ListBox2;
+                    list->setCurrentRow(list->count() - 1);
+                    const QRect row = list->visualItemRect(list->currentItem());
+                    Form7->PopupMenu1->popup(list->viewport()->mapToGlobal(row.center()));
+                }
             });
-            EditMode = 1;
-            Form7->exec();
-            EditMode = 0;
+            Form7->openPicture(folder + general, specification, EditorMode::StoredMarks);
         }
         QApplication::quit();
     });

@@ -412,23 +412,10 @@ void TForm1::openEditor(bool editMode)
         Form11->exec();
         if (Form11->itemIndex() < 0)
             return;
-        Form7->ImageEnVect1->removeAllObjects();
-        Form7->ImageEnVect1->loadFile(Form11->filePath());
-        Form7->ListBox1->clear();
-        Form7->ListBox2->clear();
-        Form7->ListBox3->clear();
-        if (ListBox1->count() == 0)
-            return;
-        for (int i = 0; i < ListBox1->count(); ++i) {
-            const QString line = ListBox1->item(i)->text();
-            Form7->ListBox3->addItem(line);
-            Form7->ListBox1->addItem(NodeField(line, 1));
-        }
-        // EditMode is 1 only while the editor is open, whatever ends it.
-        struct EditModeScope {
-            explicit EditModeScope(bool on) { EditMode = on ? 1 : 0; }
-            ~EditModeScope() { EditMode = 0; }
-        } scope(editMode);
-        Form7->exec();
+        QStringList specLines;
+        for (int i = 0; i < ListBox1->count(); ++i)
+            specLines.append(ListBox1->item(i)->text());
+        Form7->openPicture(Form11->filePath(), specLines,
+                           editMode ? EditorMode::StoredMarks : EditorMode::NewMarks);
     });
 }

@@ -9,7 +9,6 @@
 #include "editor/Unit10.h"
 #include "editor/Unit7.h"
 #include "editor/Unit9.h"
-#include "editor/editorstate.h"
 #include "platform/workspace.h"
 #include "search/Unit3.h"
 
@@ -95,5 +94,4 @@ void stopProgram()
     resetWorkspaceState();
     DragKind = 0;
     SectionTyped = 0;
-    resetEditorState();
 }

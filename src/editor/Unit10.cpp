@@ -1,8 +1,6 @@
 // TForm10: the view placement dialog.
 #include "Unit10.h"
 
-#include "editorstate.h"
-
 #include <QPushButton>
 
 TForm10 *Form10 = nullptr;
@@ -18,6 +16,6 @@ TForm10::TForm10(QWidget *parent)
 
 void TForm10::Button1Click()
 {
-    editorState.placementCode = chosenCode(editorState.placementCode);
+    keepChoice();
     accept();
 }

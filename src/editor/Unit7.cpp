@@ -3,19 +3,21 @@
 
 #include "Unit10.h"
 #include "Unit9.h"
-#include "annotation.h"
 #include "app/Unit11.h"
+#include "catalog/annotation.h"
 #include "catalog/error.h"
+#include "catalog/nodetext.h"
 #include "catalog/textfile.h"
-#include "editorstate.h"
-#include "marks.h"
 #include "names.h"
 #include "platform/guard.h"
+#include "platform/marks.h"
 #include "platform/panels.h"
+#include "platform/picturepatch.h"
 #include "platform/pictureview.h"
 #include "platform/textentry.h"
 #include "platform/workspace.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QUndoStack>
 #include <cmath>
 
 TForm7 *Form7 = nullptr;
@@ -89,6 +92,55 @@ BottomPanelLayout bottomPanelLayout(int width)
 
 namespace {
 
+// Keeps what a mark's drawing changes, for its command: only the areas drawn
+// on, so that placing a mark on a large picture copies no more than the mark.
+class MarkDrawing
+{
+public:
+    explicit MarkDrawing(PictureView *view) : m_canvas(view->canvas())
+    {
+        m_canvas.startRecording();
+    }
+    ~MarkDrawing() { m_canvas.takeRecording(); }
+    PicturePatch patch() { return m_canvas.takeRecording(); }
+
+private:
+    DrawingSurface &m_canvas;
+};
+
+// Remembers the picture before an edit that loads it anew, to give the
+// command what the edit changed. The old picture is kept only until then.
+class PictureEdit
+{
+public:
+    explicit PictureEdit(PictureView *view) : m_view(view), m_before(view->picture()) {}
+    PicturePatch patch() const { return pictureChange(m_before, m_view->picture()); }
+
+private:
+    PictureView *m_view;
+    QImage m_before;
+};
+
+// The action that takes back or does again the command it names, greyed
+// when there is none.
+QAction *historyAction(QUndoStack *stack, bool redo, const char *name, QWidget *window)
+{
+    const QString verb = redo ? QStringLiteral("Повторить") : QStringLiteral("Отменить");
+    auto *action = new QAction(verb, window);
+    action->setObjectName(QLatin1String(name));
+    const auto name_ = [verb](const QString &command) {
+        return command.isEmpty() ? verb : QStringLiteral("%1: %2").arg(verb, command);
+    };
+    const auto refresh = [action, stack, redo, name_] {
+        action->setEnabled(redo ? stack->canRedo() : stack->canUndo());
+        action->setText(name_(redo ? stack->redoText() : stack->undoText()));
+    };
+    refresh();
+    QObject::connect(stack, &QUndoStack::indexChanged, action, refresh);
+    window->addAction(action);
+    return action;
+}
+
 } // namespace
 
 TForm7::TForm7(QWidget *parent) : QDialog(parent)
@@ -99,6 +151,12 @@ TForm7::TForm7(QWidget *parent) : QDialog(parent)
     resize(795, 618);
     buildLayout();
     setWindowState(Qt::WindowMaximized);
+}
+
+TForm7::~TForm7()
+{
+    // The list goes after the window's members; its last signals must not reach them.
+    ListBox2->model()->disconnect(this);
 }
 
 void TForm7::buildLayout()
@@ -168,41 +226,93 @@ void TForm7::buildLayout()
     connect(N1, &QAction::triggered, this, &TForm7::N1Click);
     connect(ListBox2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(ListBox2->viewport()->mapToGlobal(at)); });
+    buildUndoActions();
 }
 
-void TForm7::PaintPos(const QColor &color, int x1, int y1, int x2, int y2, int radius,
-                      const QString &text, DrawingSurface &canvas)
+void TForm7::buildUndoActions()
 {
-    ::PaintPos(color, x1, y1, x2, y2, radius, text, canvas);
+    QUndoStack *history = m_document.undoStack();
+    Undo1 = historyAction(history, false, "Undo1", this);
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = historyAction(history, true, "Redo1", this);
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The list filled by hand is the document the next command works on.
+    connect(Undo1, &QAction::triggered, this, [this, history] {
+        adoptListedLines();
+        history->undo();
+    });
+    connect(Redo1, &QAction::triggered, this, [this, history] {
+        adoptListedLines();
+        history->redo();
+    });
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(Undo1);
+    PopupMenu1->addAction(Redo1);
+
+    connect(&m_document, &EditorDocument::linesReset, this, &TForm7::showLines);
+    connect(&m_document, &EditorDocument::lineInserted, this, [this](int row) {
+        m_showing = true;
+        ListBox2->insertItem(row, m_document.lines().at(row));
+        m_showing = false;
+    });
+    connect(&m_document, &EditorDocument::lineRemoved, this, [this](int row) {
+        m_showing = true;
+        delete ListBox2->takeItem(row);
+        m_showing = false;
+    });
+    connect(&m_document, &EditorDocument::pictureSwapped, this,
+            [this](PicturePatch *patch, bool undo) {
+                swapPatch(*patch, undo, ImageEnVect1->canvas());
+                ImageEnVect1->showDrawing();
+            });
+    const auto edited = [this] {
+        if (!m_showing)
+            m_listEdited = true;
+    };
+    QAbstractItemModel *model = ListBox2->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, edited);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, edited);
+    connect(model, &QAbstractItemModel::modelReset, this, edited);
+    connect(model, &QAbstractItemModel::dataChanged, this, edited);
 }
 
-void TForm7::PaintPloscost(const QColor &color, int x1, int y1, int x2, int y2, int placementCode,
-                           const QString &text, DrawingSurface &canvas)
+void TForm7::showLines()
 {
-    ::PaintPloscost(color, x1, y1, x2, y2, placementCode, text, canvas);
+    m_showing = true;
+    ListBox2->clear();
+    ListBox2->addItems(m_document.lines());
+    m_showing = false;
+    m_listEdited = false;
 }
 
-void TForm7::PaintRazrez(const QColor &color, int x1, int y1, int x2, int y2, int directionCode,
-                         const QString &text, DrawingSurface &canvas)
+void TForm7::adoptListedLines()
 {
-    ::PaintRazrez(color, x1, y1, x2, y2, directionCode, text, canvas);
+    if (!m_listEdited)
+        return;
+    m_listEdited = false;
+    m_document.setLines(annotationLines(), false);
 }
 
-void TForm7::PaintStrelka(const QColor &color, int x1, int y1, int x2, int y2, int directionCode,
-                          const QString &text, DrawingSurface &canvas)
+int TForm7::openPicture(const QString &picturePath, const QStringList &specLines, EditorMode mode)
 {
-    ::PaintStrelka(color, x1, y1, x2, y2, directionCode, text, canvas);
-}
-
-void TForm7::PaintEllipse(const QColor &color, int x, int y, double radius, DrawingSurface &canvas)
-{
-    ::PaintEllipse(color, x, y, radius, canvas);
-}
-
-void TForm7::PaintLine(const QColor &color, int x1, int y1, int x2, int y2, const QString &text,
-                       DrawingSurface &canvas)
-{
-    ::PaintLine(color, x1, y1, x2, y2, text, canvas);
+    ImageEnVect1->removeAllObjects();
+    ImageEnVect1->loadFile(picturePath);
+    ListBox1->clear();
+    ListBox2->clear();
+    ListBox3->clear();
+    if (specLines.isEmpty())
+        return QDialog::Rejected;
+    for (const QString &line : specLines) {
+        ListBox3->addItem(line);
+        ListBox1->addItem(NodeField(line, 1));
+    }
+    // EditMode is 1 only while the editor is open, whatever ends it.
+    struct EditModeScope {
+        explicit EditModeScope(bool on) { EditMode = on ? 1 : 0; }
+        ~EditModeScope() { EditMode = 0; }
+    } scope(mode == EditorMode::StoredMarks);
+    return exec();
 }
 
 void TForm7::DrawAnnotation(const QString &line)
@@ -234,21 +344,19 @@ void TForm7::resizeEvent(QResizeEvent *event)
 
 void TForm7::FormShow()
 {
-    editorState.armedTool = PlacementTool::None;
     const QString path = ImageEnVect1->fileName();
+    m_document.open(path);
     setWindowTitle(path);
-    const QString name = fileNamePart(path);
-    Label1->setText(annotationStem(name));
+    Label1->setText(m_document.stem());
     ImageEnVect1->fitWidth();
     PictureText title;
-    title.text = pictureTitle(name);
+    title.text = pictureTitle(fileNamePart(path));
     title.color = QColor(255, 0, 0);
     title.height = 40;
     title.width = 250;
     title.top = 20;
     title.left = ImageEnVect1->pictureWidth() / 2 - 125;
     ImageEnVect1->addText(title);
-    m_savedLines = annotationLines();
     if (EditMode == 1)
         guarded(this, [&] { loadAnnotations(); });
 }
@@ -278,38 +386,36 @@ void TForm7::placeBottomPanel()
 
 void TForm7::ImageEnVect1MouseDown(Qt::MouseButton, int x, int y)
 {
-    editorState.pressPoint =
-        QPoint(ImageEnVect1->mouseToPictureX(x), ImageEnVect1->mouseToPictureY(y));
+    m_press = QPoint(ImageEnVect1->mouseToPictureX(x), ImageEnVect1->mouseToPictureY(y));
     ImageEnVect1->canvas().setPenWidth(3);
-    if (editorState.armedTool == PlacementTool::Circle)
-        editorState.circleRadius = 0;
+    if (m_document.armedTool() == PlacementTool::Circle)
+        m_circleRadius = 0;
 }
 
 void TForm7::ImageEnVect1MouseMove(int x, int y)
 {
-    editorState.currentPoint =
-        QPoint(ImageEnVect1->mouseToPictureX(x), ImageEnVect1->mouseToPictureY(y));
-    if (editorState.armedTool == PlacementTool::Circle) {
-        const QPoint d = editorState.currentPoint - editorState.pressPoint;
-        editorState.circleRadius = std::hypot(double(d.x()), double(d.y()));
+    m_current = QPoint(ImageEnVect1->mouseToPictureX(x), ImageEnVect1->mouseToPictureY(y));
+    if (m_document.armedTool() == PlacementTool::Circle) {
+        const QPoint d = m_current - m_press;
+        m_circleRadius = std::hypot(double(d.x()), double(d.y()));
     }
 }
 
 void TForm7::ImageEnVect1MouseUp(Qt::MouseButton, int x, int y)
 {
-    editorState.currentPoint =
-        QPoint(ImageEnVect1->mouseToPictureX(x), ImageEnVect1->mouseToPictureY(y));
+    m_current = QPoint(ImageEnVect1->mouseToPictureX(x), ImageEnVect1->mouseToPictureY(y));
     guarded(this, [&] { place(); });
     // Each armed tool serves one placement, whether or not it went through.
-    editorState.armedTool = PlacementTool::None;
+    m_document.arm(PlacementTool::None);
 }
 
 void TForm7::place()
 {
-    EditorState &s = editorState;
-    const PlacementTool tool = s.armedTool;
-    if (tool != PlacementTool::Callout && tool != PlacementTool::Circle && !s.leaderPending) {
-        QPoint &a = s.pressPoint, &b = s.currentPoint;
+    adoptListedLines();
+    const PlacementTool tool = m_document.armedTool();
+    if (tool != PlacementTool::Callout && tool != PlacementTool::Circle &&
+        !m_document.pendingLeader()) {
+        QPoint &a = m_press, &b = m_current;
         if (a.x() > b.x()) {
             const int x = a.x();
             a.setX(b.x());
@@ -324,77 +430,85 @@ void TForm7::place()
     QString label;
     if (tool == PlacementTool::Callout && selectedText(ListBox1, &label)) {
         Annotation mark;
-        mark.fields = {s.pressPoint.x(), s.pressPoint.y(), s.currentPoint.x(), s.currentPoint.y()};
+        mark.fields = {m_press.x(), m_press.y(), m_current.x(), m_current.y()};
         mark.label = label;
         const QString line = writeAnnotationLine(mark);
-        PaintPos(markcolors::Callout, s.pressPoint.x(), s.pressPoint.y(), s.currentPoint.x(),
-                 s.currentPoint.y(), 10, label, ImageEnVect1->canvas());
-        appendLine(line);
+        MarkDrawing edit(ImageEnVect1);
+        PaintPos(markcolors::Callout, m_press.x(), m_press.y(), m_current.x(), m_current.y(), 10,
+                 label, ImageEnVect1->canvas());
+        ImageEnVect1->showDrawing();
+        m_document.placeMark(QStringLiteral("Позиция"), line, edit.patch());
     }
     if (tool == PlacementTool::Plane)
-        placeRectangleMark(MarkKind::Plane, Form10);
+        placeRectangleMark(MarkKind::Plane);
     if (tool == PlacementTool::Section)
-        placeRectangleMark(MarkKind::Section, Form9);
+        placeRectangleMark(MarkKind::Section);
     if (tool == PlacementTool::Arrow)
-        placeRectangleMark(MarkKind::Arrow, Form9);
-    if (s.leaderPending)
+        placeRectangleMark(MarkKind::Arrow);
+    if (m_document.pendingLeader())
         placeLeader();
     if (tool == PlacementTool::Circle) {
-        PaintEllipse(markcolors::Circle, s.pressPoint.x(), s.pressPoint.y(), s.circleRadius,
+        MarkDrawing edit(ImageEnVect1);
+        PaintEllipse(markcolors::Circle, m_press.x(), m_press.y(), m_circleRadius,
                      ImageEnVect1->canvas());
         ImageEnVect1->showDrawing();
-        s.pendingCircleText =
-            pointText(s.pressPoint) + u'*' + QString::number(qint64(std::trunc(s.circleRadius)));
-        s.leaderPending = true;
-        s.leaderStart = s.currentPoint;
+        PendingLeader leader;
+        leader.circleText =
+            pointText(m_press) + u'*' + QString::number(qint64(std::trunc(m_circleRadius)));
+        leader.start = m_current;
+        m_document.drawCircle(leader, edit.patch());
     }
 }
 
-void TForm7::placeRectangleMark(MarkKind kind, QDialog *codeDialog)
+void TForm7::placeRectangleMark(MarkKind kind)
 {
-    EditorState &s = editorState;
-    codeDialog->exec();
+    const int code = kind == MarkKind::Plane ? Form10->askCode() : Form9->askCode();
     // The direction dialog closed by its title bar before any direction was
     // ever chosen: a section or arrow without one would be stored but never drawn.
-    if (kind != MarkKind::Plane && s.directionCode == 0)
+    if (kind != MarkKind::Plane && code == 0)
         return;
     const QString picture = pickPicture();
     if (picture.isEmpty())
         return;
     Annotation mark;
     mark.kind = kind;
-    const int code = kind == MarkKind::Plane ? s.placementCode : s.directionCode;
-    mark.fields = {s.pressPoint.x(), s.pressPoint.y(), s.currentPoint.x(), s.currentPoint.y(),
-                   code};
+    mark.fields = {m_press.x(), m_press.y(), m_current.x(), m_current.y(), code};
     mark.label = askLabel(picture);
     mark.picture = picture;
     const QString line = writeAnnotationLine(mark);
+    MarkDrawing edit(ImageEnVect1);
     DrawingSurface &canvas = ImageEnVect1->canvas();
-    const int x1 = s.pressPoint.x(), y1 = s.pressPoint.y();
-    const int x2 = s.currentPoint.x(), y2 = s.currentPoint.y();
-    if (kind == MarkKind::Plane)
+    const int x1 = m_press.x(), y1 = m_press.y();
+    const int x2 = m_current.x(), y2 = m_current.y();
+    QString name;
+    if (kind == MarkKind::Plane) {
         PaintPloscost(markcolors::Plane, x1, y1, x2, y2, code, mark.label, canvas);
-    else if (kind == MarkKind::Section)
+        name = BitBtn1->text();
+    } else if (kind == MarkKind::Section) {
         PaintRazrez(markcolors::Section, x1, y1, x2, y2, code, mark.label, canvas);
-    else
+        name = BitBtn2->text();
+    } else {
         PaintStrelka(markcolors::Arrow, x1, y1, x2, y2, code, mark.label, canvas);
-    appendLine(line);
+        name = BitBtn3->text();
+    }
+    ImageEnVect1->showDrawing();
+    m_document.placeMark(name, line, edit.patch());
 }
 
 void TForm7::placeLeader()
 {
-    EditorState &s = editorState;
+    const PendingLeader leader = *m_document.pendingLeader();
     const QString picture = pickPicture();
     if (picture.isEmpty())
         return;
     const QString label = askLabel(picture);
-    const QString line =
-        circleAnnotationLine(s.pendingCircleText, s.leaderStart.x(), s.leaderStart.y(),
-                             s.currentPoint.x(), s.currentPoint.y(), label, picture);
-    PaintLine(markcolors::Circle, s.leaderStart.x(), s.leaderStart.y(), s.currentPoint.x(),
-              s.currentPoint.y(), label, ImageEnVect1->canvas());
-    s.leaderPending = false;
-    appendLine(line);
+    const QString line = circleAnnotationLine(leader.circleText, leader.start.x(), leader.start.y(),
+                                              m_current.x(), m_current.y(), label, picture);
+    MarkDrawing edit(ImageEnVect1);
+    PaintLine(markcolors::Circle, leader.start.x(), leader.start.y(), m_current.x(), m_current.y(),
+              label, ImageEnVect1->canvas());
+    ImageEnVect1->showDrawing();
+    m_document.placeLeader(line, edit.patch());
 }
 
 QString TForm7::pickPicture()
@@ -409,15 +523,9 @@ QString TForm7::askLabel(const QString &pictureName)
                    defaultMarkLabel(pictureName));
 }
 
-void TForm7::appendLine(const QString &line)
-{
-    ListBox2->addItem(line);
-    ImageEnVect1->showDrawing();
-}
-
 void TForm7::ListBox1Click()
 {
-    editorState.armedTool = PlacementTool::Callout;
+    m_document.arm(PlacementTool::Callout);
 }
 
 void TForm7::ListBox3Click()
@@ -429,39 +537,57 @@ void TForm7::ListBox3Click()
     for (int i = 0; i < ListBox1->count(); ++i) {
         if (ListBox1->item(i)->text() == position) {
             ListBox1->setCurrentRow(i);
-            editorState.armedTool = PlacementTool::Callout;
+            m_document.arm(PlacementTool::Callout);
         }
     }
 }
 
 void TForm7::BitBtn1Click()
 {
-    editorState.armedTool = PlacementTool::Plane;
+    m_document.arm(PlacementTool::Plane);
 }
 
 void TForm7::BitBtn2Click()
 {
-    editorState.armedTool = PlacementTool::Section;
+    m_document.arm(PlacementTool::Section);
 }
 
 void TForm7::BitBtn3Click()
 {
-    editorState.armedTool = PlacementTool::Arrow;
+    m_document.arm(PlacementTool::Arrow);
 }
 
 void TForm7::BitBtn4Click()
 {
-    editorState.armedTool = PlacementTool::Circle;
+    m_document.arm(PlacementTool::Circle);
 }
 
 void TForm7::Button3Click()
 {
-    editorState.armedTool = PlacementTool::None;
+    m_document.arm(PlacementTool::None);
 }
 
 void TForm7::Button1Click()
 {
-    guarded(this, [&] { loadAnnotations(); });
+    guarded(this, [&] {
+        adoptListedLines();
+        const QString found = findAnnotationFile(DataDir, fileNamePart(m_document.picturePath()));
+        if (found.isEmpty())
+            return;
+        // Both files are read before anything changes, so a failure leaves the
+        // list and the picture as they were.
+        const QStringList lines = readTextLines(found);
+        const PictureEdit edit(ImageEnVect1);
+        reloadPicture();
+        // Lines that cannot be drawn are loaded all the same, as the file holds them.
+        try {
+            redrawAll(lines);
+        } catch (...) {
+            m_document.loadLines(lines, edit.patch());
+            throw;
+        }
+        m_document.loadLines(lines, edit.patch());
+    });
 }
 
 void TForm7::Button4Click()
@@ -482,20 +608,30 @@ void TForm7::Button2Click()
 void TForm7::N1Click()
 {
     guarded(this, [&] {
+        adoptListedLines();
         const int row = ListBox2->currentRow();
         if (ListBox2->count() == 0 || row < 0 || !ListBox2->item(row)->isSelected())
             return;
         // The picture is read before the line goes, so a picture that can no
         // longer be read leaves the list as it was.
+        const PictureEdit edit(ImageEnVect1);
         reloadPicture();
-        delete ListBox2->takeItem(row);
-        redrawAll(annotationLines());
+        QStringList rest = m_document.lines();
+        rest.removeAt(row);
+        try {
+            redrawAll(rest);
+        } catch (...) {
+            m_document.removeLine(row, edit.patch());
+            throw;
+        }
+        m_document.removeLine(row, edit.patch());
     });
 }
 
 void TForm7::reject()
 {
-    if (isVisible() && hasUnsavedLines()) {
+    adoptListedLines();
+    if (isVisible() && m_document.isModified()) {
         QMessageBox box(QMessageBox::Question, windowTitle(),
                         QStringLiteral("Сохранить изменения?"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -515,32 +651,30 @@ void TForm7::reject()
 
 void TForm7::loadAnnotations()
 {
-    const QString found = findAnnotationFile(DataDir, fileNamePart(windowTitle()));
+    const QString found = findAnnotationFile(DataDir, fileNamePart(m_document.picturePath()));
     if (found.isEmpty())
         return;
     // Both files are read before anything changes, so a failure leaves the
     // list and the picture as they were.
     const QStringList lines = readTextLines(found);
     reloadPicture();
-    ListBox2->clear();
-    ListBox2->addItems(lines);
-    m_savedLines = lines;
+    m_document.setLines(lines, true);
     redrawAll(lines);
 }
 
 void TForm7::saveAnnotations()
 {
-    const QString stem = Label1->text();
+    adoptListedLines();
+    const QString stem = m_document.stem();
     if (stem.isEmpty())
         throw IpcatError(QStringLiteral("Изображение не загружено: файл разметки не назван."));
-    const QStringList lines = annotationLines();
-    writeTextLines(annotationSavePath(DataDir, stem), lines);
-    m_savedLines = lines;
+    writeTextLines(annotationSavePath(DataDir, stem), m_document.lines());
+    m_document.markSaved();
 }
 
 void TForm7::reloadPicture()
 {
-    ImageEnVect1->loadFile(windowTitle());
+    ImageEnVect1->loadFile(m_document.picturePath());
 }
 
 void TForm7::redrawAll(const QStringList &lines)

@@ -1,8 +1,10 @@
 #pragma once
 // TForm7: the illustration editor.
 
-#include <QColor>
+#include "editordocument.h"
+
 #include <QDialog>
+#include <QPoint>
 #include <QStringList>
 
 class QAction;
@@ -11,9 +13,12 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class DrawingSurface;
 class PictureView;
 enum class MarkKind;
+
+// How the editor opens a picture: for new marks, or with the marks stored
+// for it loaded.
+enum class EditorMode { NewMarks, StoredMarks };
 
 // The widths of the bottom panel's left list, buttons and right list for a
 // panel `width` pixels wide.
@@ -29,26 +34,22 @@ class TForm7 : public QDialog
     Q_OBJECT
 public:
     explicit TForm7(QWidget *parent = nullptr);
+    ~TForm7() override;
 
-    // The marks, drawn on the editor's picture or any other surface.
-    void PaintPos(const QColor &color, int x1, int y1, int x2, int y2, int radius,
-                  const QString &text, DrawingSurface &canvas);
-    void PaintPloscost(const QColor &color, int x1, int y1, int x2, int y2, int placementCode,
-                       const QString &text, DrawingSurface &canvas);
-    void PaintRazrez(const QColor &color, int x1, int y1, int x2, int y2, int directionCode,
-                     const QString &text, DrawingSurface &canvas);
-    void PaintStrelka(const QColor &color, int x1, int y1, int x2, int y2, int directionCode,
-                      const QString &text, DrawingSurface &canvas);
-    void PaintEllipse(const QColor &color, int x, int y, double radius, DrawingSurface &canvas);
-    void PaintLine(const QColor &color, int x1, int y1, int x2, int y2, const QString &text,
-                   DrawingSurface &canvas);
+    // Opens the editor on a picture with the specification's lines to place
+    // positions from, and returns how the editor was closed. With no lines
+    // the picture is loaded but the editor is not shown (QDialog::Rejected).
+    int openPicture(const QString &picturePath, const QStringList &specLines, EditorMode mode);
+
+    EditorDocument &document() { return m_document; }
+
     // Draws one annotation line in blue on the editor's picture.
     void DrawAnnotation(const QString &line);
 
     // The annotation lines as listed.
     QStringList annotationLines() const;
     // True when the list differs from what was last saved or loaded.
-    bool hasUnsavedLines() const { return annotationLines() != m_savedLines; }
+    bool hasUnsavedLines() const { return annotationLines() != m_document.savedLines(); }
 
     PictureView *ImageEnVect1;
     QFrame *Panel3;
@@ -68,6 +69,8 @@ public:
     QListWidget *ListBox3;
     QMenu *PopupMenu1;
     QAction *N1;
+    QAction *Undo1;
+    QAction *Redo1;
 
 public slots:
     void FormShow();
@@ -97,20 +100,31 @@ protected:
 
 private:
     void buildLayout();
+    void buildUndoActions();
+    void showLines();
+    // The list filled or cleared by hand becomes the document's lines.
+    void adoptListedLines();
     void placeBottomPanel();
     void place();
-    void placeRectangleMark(MarkKind kind, QDialog *codeDialog);
+    void placeRectangleMark(MarkKind kind);
     void placeLeader();
     // The picture the user names in the picker, empty when the picker was cancelled.
     QString pickPicture();
     QString askLabel(const QString &pictureName);
-    void appendLine(const QString &line);
     void loadAnnotations();
     void saveAnnotations();
     void reloadPicture();
     void redrawAll(const QStringList &lines);
 
-    QStringList m_savedLines;
+    EditorDocument m_document;
+    // The gesture in picture pixels: where the button went down, where the
+    // mouse is, and the radius a circle is being drawn with.
+    QPoint m_press;
+    QPoint m_current;
+    double m_circleRadius = 0;
+    // Set while the window itself changes ListBox2.
+    bool m_showing = false;
+    bool m_listEdited = false;
 };
 
 extern TForm7 *Form7;

@@ -1,8 +1,6 @@
 // TForm9: the arrow direction dialog.
 #include "Unit9.h"
 
-#include "editorstate.h"
-
 #include <QPushButton>
 
 TForm9 *Form9 = nullptr;
@@ -22,6 +20,6 @@ void TForm9::Button1Click()
 {
     if (itemIndex() < 0)
         return;
-    editorState.directionCode = chosenCode(editorState.directionCode);
+    keepChoice();
     accept();
 }

@@ -61,3 +61,9 @@ void CodeDialog::setItemIndex(int index)
         button->setChecked(false);
     m_group->setExclusive(true);
 }
+
+int CodeDialog::askCode()
+{
+    exec();
+    return m_code;
+}

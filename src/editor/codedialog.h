@@ -21,6 +21,11 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);
 
+    // The code (1 to 4) of the last choice confirmed with OK; 0 before the first.
+    int code() const { return m_code; }
+    // Shows the dialog and returns the code then in force.
+    int askCode();
+
     QGroupBox *RadioGroup1;
     QList<QRadioButton *> items;
     QPushButton *Button1;
@@ -30,9 +35,14 @@ protected:
     // whose answer means nothing until the user has chosen.
     void requireChoice();
 
-    // The code for the selected item (1 to 4), or `code` unchanged when none is selected.
-    int chosenCode(int code) const { return itemIndex() >= 0 ? itemIndex() + 1 : code; }
+    // Takes the selected item's code; with none selected the last code stays.
+    void keepChoice()
+    {
+        if (itemIndex() >= 0)
+            m_code = itemIndex() + 1;
+    }
 
 private:
     QButtonGroup *m_group;
+    int m_code = 0;
 };

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -151,6 +152,52 @@ void DrawingSurface::touch(const QRect &rect)
         m_changed = m_changed.united(inside);
 }
 
+void DrawingSurface::swapPixels(QPoint at, QImage &pixels)
+{
+    if (!m_image || pixels.isNull())
+        return;
+    finish();
+    const QRect target = QRect(at, pixels.size()).intersected(m_image->rect());
+    if (target.isEmpty())
+        return;
+    keepBefore(target);
+    if (pixels.format() != m_image->format())
+        pixels = pixels.convertToFormat(m_image->format());
+    const int depth = m_image->depth() / 8;
+    const int bytes = target.width() * depth;
+    const int sourceX = target.x() - at.x(), sourceY = target.y() - at.y();
+    for (int y = 0; y < target.height(); ++y)
+        std::swap_ranges(m_image->scanLine(target.y() + y) + target.x() * depth,
+                         m_image->scanLine(target.y() + y) + target.x() * depth + bytes,
+                         pixels.scanLine(sourceY + y) + sourceX * depth);
+    touch(target);
+}
+
+void DrawingSurface::startRecording()
+{
+    m_recording.emplace();
+}
+
+void DrawingSurface::keepBefore(const QRect &rect)
+{
+    if (!m_recording || !m_image)
+        return;
+    const QRect inside = rect.intersected(m_image->rect());
+    if (!inside.isEmpty())
+        m_recording->pieces.append({inside, m_image->copy(inside)});
+}
+
+PicturePatch DrawingSurface::takeRecording()
+{
+    finish();
+    PicturePatch patch;
+    if (m_recording && m_image) {
+        patch = std::move(*m_recording);
+    }
+    m_recording.reset();
+    return patch;
+}
+
 QRect DrawingSurface::takeChangedRect()
 {
     finish();
@@ -158,6 +205,9 @@ QRect DrawingSurface::takeChangedRect()
     m_changed = QRect();
     return changed;
 }
+
+// The stretch of a slanting line whose box a recording keeps.
+constexpr int KeptStep = 16;
 
 void DrawingSurface::line(int x1, int y1, int x2, int y2)
 {
@@ -168,15 +218,33 @@ void DrawingSurface::line(int x1, int y1, int x2, int y2)
     const double box = std::max(m_image->width(), m_image->height()) + m_penWidth + 16.0;
     if (!clipSegment(box, ax, ay, bx, by))
         return;
+    const QRect area = boundsOf(
+        qint64(std::floor(std::min(ax, bx))), qint64(std::floor(std::min(ay, by))),
+        qint64(std::ceil(std::max(ax, bx))), qint64(std::ceil(std::max(ay, by))), m_penWidth + 1);
+    if (m_recording && area.width() > 2 * KeptStep && area.height() > 2 * KeptStep) {
+        // A slanting line's box is mostly untouched picture: keep the boxes of
+        // short stretches of it instead.
+        const int steps = int(std::min<double>(
+            4096, std::ceil(std::max(std::abs(bx - ax), std::abs(by - ay)) / KeptStep)));
+        for (int i = 0; i < steps; ++i) {
+            const double t0 = double(i) / steps, t1 = double(i + 1) / steps;
+            const double x0 = ax + (bx - ax) * t0, xn = ax + (bx - ax) * t1;
+            const double y0 = ay + (by - ay) * t0, yn = ay + (by - ay) * t1;
+            keepBefore(boundsOf(qint64(std::floor(std::min(x0, xn))),
+                                qint64(std::floor(std::min(y0, yn))),
+                                qint64(std::ceil(std::max(x0, xn))),
+                                qint64(std::ceil(std::max(y0, yn))), m_penWidth + 1));
+        }
+    } else {
+        keepBefore(area);
+    }
     if (x1 == x2 || y1 == y2)
         fillStraight(x1, y1, x2, y2);
     else if (safe(x1, y1, x2, y2))
         p->drawLine(x1, y1, x2, y2);
     else
         p->drawLine(QPointF(ax, ay), QPointF(bx, by));
-    touch(boundsOf(qint64(std::floor(std::min(ax, bx))), qint64(std::floor(std::min(ay, by))),
-                   qint64(std::ceil(std::max(ax, bx))), qint64(std::ceil(std::max(ay, by))),
-                   m_penWidth + 1));
+    touch(area);
 }
 
 // Most strokes of the marks run straight across or down. They are filled
@@ -221,6 +289,8 @@ void DrawingSurface::ellipse(int x1, int y1, int x2, int y2)
     if (!safe(x1, y1, x2, y2))
         return;
     const QRect box = boxBetween(x1, y1, x2, y2);
+    const QRect area = boundsOf(x1, y1, x2, y2, m_penWidth + 1);
+    keepBefore(area);
     constexpr int LargestStamp = 2048;
     if (box.width() > LargestStamp || box.height() > LargestStamp) {
         if (!m_brushClear)
@@ -248,7 +318,7 @@ void DrawingSurface::ellipse(int x1, int y1, int x2, int y2)
         m_stamps.get(u'o' + size + u'w' + QString::number(m_penWidth), [&] { return render(true); })
             .apply(*m_image, box.x(), box.y(), m_penColor.rgb());
     }
-    touch(boundsOf(x1, y1, x2, y2, m_penWidth + 1));
+    touch(area);
 }
 
 int DrawingSurface::textWidth(const QString &text)
@@ -280,6 +350,7 @@ void DrawingSurface::text(int x, int y, const QString &text)
     if (qint64(x) + width <= 0)
         return;
     const QRect cell(x, y, width, int(height));
+    keepBefore(cell.adjusted(-1, -1, 1, 1));
     if (!m_brushClear)
         p->fillRect(cell, m_brushColor);
     constexpr qsizetype LongestStamp = 256;

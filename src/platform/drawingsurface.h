@@ -3,6 +3,7 @@
 // they were set from one operation to the next, the way the marks expect.
 
 #include "drawingstamp.h"
+#include "picturepatch.h"
 
 #include <QColor>
 #include <QFont>
@@ -57,6 +58,16 @@ public:
     int textWidth(const QString &text);
     int textHeight(const QString &text);
 
+    // Exchanges `pixels` with the picture's pixels under them, their top-left
+    // corner at `at`, exactly as they are: no blending, no pen or brush.
+    void swapPixels(QPoint at, QImage &pixels);
+
+    // From now until takeRecording(), keeps the pixels each drawing operation
+    // is about to change, so that what was drawn can be taken back.
+    void startRecording();
+    // What was drawn since startRecording(); empty when nothing was.
+    PicturePatch takeRecording();
+
     // The part of the picture drawn on since the last call; empty when nothing was.
     QRect takeChangedRect();
     // Ends the painting in progress so the image can be copied or shown.
@@ -68,6 +79,8 @@ private:
     const QFont &font();
     const QFontMetrics &metrics();
     void touch(const QRect &rect);
+    // Called with the area an operation will draw on, before it draws.
+    void keepBefore(const QRect &rect);
 
     QImage *m_image = nullptr;
     std::unique_ptr<QPainter> m_painter;
@@ -83,4 +96,5 @@ private:
     // Labels and discs repeat from mark to mark.
     DrawingStampCache m_stamps;
     QRect m_changed;
+    std::optional<PicturePatch> m_recording;
 };

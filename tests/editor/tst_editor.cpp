@@ -3,19 +3,20 @@
 #include "editor/Unit10.h"
 #include "editor/Unit7.h"
 #include "editor/Unit9.h"
-#include "editor/editorstate.h"
 #include "keyboard.h"
 #include "platform/filelistbox.h"
 #include "platform/pictureview.h"
 #include "platform/workspace.h"
 #include "programfixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -138,8 +139,17 @@ private slots:
     void hostileAnnotationFile();
     void pictureVanished();
     void lowerCaseExtension();
+    void undoAndRedoEachMark_data();
+    void undoAndRedoEachMark();
+    void undoDeleteAndLoad();
+    void historyActions();
+    void closingAfterUndoToSaved();
 
 private:
+    // Places one mark of the kind `button` arms, answering its dialogs.
+    void placeMark(const QString &button, QPoint from, QPoint to);
+    // Ctrl+Z or Ctrl+Y as the keyboard sends it, to the widget with the focus.
+    void pressHistoryKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier);
     PictureView *view() const { return Form7->ImageEnVect1; }
     QString folder() const { return PicDir + QStringLiteral("Насос/"); }
     // The main window's hand-over: picture, lists, picker, edit mode.
@@ -172,8 +182,8 @@ void TestEditor::cleanup()
     if (Form7 && Form7->isVisible())
         Form7->QDialog::reject();
     m_program.reset();
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
-    QVERIFY(!editorState.leaderPending);
+    // The editor's state goes with its window: nothing of it outlives the run.
+    QCOMPARE(Form7, nullptr);
 }
 
 void TestEditor::open(const QString &picture, bool edit)
@@ -244,11 +254,11 @@ void TestEditor::formShow()
     QFETCH(QString, picture);
     QFETCH(QString, stem);
     QFETCH(QString, title);
-    editorState.armedTool = PlacementTool::Arrow;
+    Form7->document().arm(PlacementTool::Arrow);
     open(picture);
     QCOMPARE(Form7->windowTitle(), folder() + picture);
     QCOMPARE(Form7->Label1->text(), stem);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
     QCOMPARE(view()->texts().size(), 1);
     const PictureText text = view()->texts().first();
     QCOMPARE(text.text, title);
@@ -267,13 +277,13 @@ void TestEditor::callout()
     open(General);
     QTest::mouseClick(Form7->ListBox1->viewport(), Qt::LeftButton, {},
                       Form7->ListBox1->visualItemRect(Form7->ListBox1->item(1)).center());
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::Callout));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::Callout));
     // Dragged up and to the left: the leader runs from the press to the disc.
     drag({200, 150}, {60, 50});
     QCOMPARE(lines(), QStringList{"&200*150*60*50*12"});
     QCOMPARE(pixel({150, 114}), Lime);
     QCOMPARE(pixel({60, 41}), Lime);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
     QCOMPARE(view()->canvas().penWidth(), 3);
     // Unarmed, a release places nothing.
     drag({10, 10}, {100, 100});
@@ -288,7 +298,7 @@ void TestEditor::calloutWithoutPosition()
     drag({20, 20}, {40, 40});
     QVERIFY(lines().isEmpty());
     QCOMPARE(count(Lime), 0);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
 }
 
 void TestEditor::specificationLineSelectsPosition()
@@ -298,13 +308,13 @@ void TestEditor::specificationLineSelectsPosition()
     Form7->ListBox3->setCurrentRow(1);
     Form7->ListBox3Click();
     QCOMPARE(Form7->ListBox1->currentRow(), 3);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::Callout));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::Callout));
     Form7->Button3Click();
     Form7->ListBox3->addItem(QStringLiteral("99|x|"));
     Form7->ListBox3->setCurrentRow(3);
     Form7->ListBox3Click();
     QCOMPARE(Form7->ListBox1->currentRow(), 3);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
 }
 
 void TestEditor::rectangleTools_data()
@@ -343,8 +353,8 @@ void TestEditor::circleThenLeader()
     Form7->BitBtn4Click();
     drag({100, 100}, {150, 120}, {{110, 100}, {130, 100}});
     QVERIFY(lines().isEmpty());
-    QVERIFY(editorState.leaderPending);
-    QCOMPARE(editorState.pendingCircleText, QStringLiteral("100*100*30"));
+    QVERIFY(Form7->document().pendingLeader());
+    QCOMPARE(Form7->document().pendingLeader()->circleText, QStringLiteral("100*100*30"));
     QCOMPARE(pixel({130, 100}), Teal);
     QCOMPARE(pixel({70, 100}), Teal);
     pick(SectionB);
@@ -352,12 +362,12 @@ void TestEditor::circleThenLeader()
     drag({150, 120}, {200, 60});
     QCOMPARE(lines(), QStringList{"%100*100*30*150*120*200*60*Г@Насос_Б.jpg"});
     QCOMPARE(offeredLabels(), QStringList{"Б"});
-    QVERIFY(!editorState.leaderPending);
+    QVERIFY(!Form7->document().pendingLeader());
     QCOMPARE(pixel({175, 90}), Teal);
     // A press and release without a move gives radius 0.
     Form7->BitBtn4Click();
     drag({50, 50}, {80, 80});
-    QCOMPARE(editorState.pendingCircleText, QStringLiteral("50*50*0"));
+    QCOMPARE(Form7->document().pendingLeader()->circleText, QStringLiteral("50*50*0"));
     pick(ViewA);
     label();
     drag({0, 0}, {10, 190});
@@ -372,19 +382,19 @@ void TestEditor::cancelledDialogsKeepLeaderAndCode()
     cancelPicker();
     drag({10, 10}, {50, 50});
     QVERIFY(lines().isEmpty());
-    QCOMPARE(editorState.directionCode, 2);
+    QCOMPARE(Form9->code(), 2);
     QCOMPARE(count(Blue), 0);
 
     Form7->BitBtn4Click();
     drag({100, 100}, {120, 100}, {{120, 100}});
     cancelPicker();
     drag({0, 0}, {5, 5});
-    QVERIFY(editorState.leaderPending);
+    QVERIFY(Form7->document().pendingLeader());
     // Closing and reopening the editor keeps the pending leader.
     Form7->close();
     QVERIFY(!Form7->isVisible());
     open(ViewA);
-    QVERIFY(editorState.leaderPending);
+    QVERIFY(Form7->document().pendingLeader());
     // The arrow dialog closed by its title bar keeps the last code.
     Form7->BitBtn3Click();
     closeByTitleBar();
@@ -458,8 +468,8 @@ void TestEditor::noDirectionAtFirstUsePlacesNothing()
     QVERIFY(lines().isEmpty());
     QVERIFY(!answers->done());
     clearModalAnswers();
-    QCOMPARE(editorState.directionCode, 0);
-    QCOMPARE(int(editorState.armedTool), int(PlacementTool::None));
+    QCOMPARE(Form9->code(), 0);
+    QCOMPARE(int(Form7->document().armedTool()), int(PlacementTool::None));
 }
 
 void TestEditor::storedLineWithoutDirectionLoads()
@@ -485,8 +495,8 @@ void TestEditor::pendingLeaderAcrossTools()
     label();
     drag({200, 50}, {220, 60}, {{200, 60}});
     QCOMPARE(lines(), QStringList{"%100*100*10*110*110*220*60*Вид А@Насос_Вид А.Jpg"});
-    QVERIFY(editorState.leaderPending);
-    QCOMPARE(editorState.pendingCircleText, QStringLiteral("200*50*10"));
+    QVERIFY(Form7->document().pendingLeader());
+    QCOMPARE(Form7->document().pendingLeader()->circleText, QStringLiteral("200*50*10"));
     // A plane with a leader pending keeps its corners as dragged.
     Form7->BitBtn1Click();
     chooseCode(0);
@@ -497,7 +507,7 @@ void TestEditor::pendingLeaderAcrossTools()
     drag({180, 150}, {30, 20});
     QCOMPARE(lines().mid(1), (QStringList{"!180*150*30*20*1*П@Насос_Вид А.Jpg",
                                           "%200*50*10*220*60*30*20*Б@Насос_Б.jpg"}));
-    QVERIFY(!editorState.leaderPending);
+    QVERIFY(!Form7->document().pendingLeader());
 }
 
 void TestEditor::labelWithAtIsRefused()
@@ -695,6 +705,188 @@ void TestEditor::lowerCaseExtension()
     Form7->Button2Click();
     open(SectionB, true);
     QCOMPARE(lines(), QStringList{"&20*20*60*60*1"});
+}
+
+void TestEditor::placeMark(const QString &button, QPoint from, QPoint to)
+{
+    if (button == u"ListBox1") {
+        Form7->ListBox1->setCurrentRow(1);
+        Form7->ListBox1Click();
+    } else if (button == u"BitBtn4") {
+        Form7->BitBtn4Click();
+        drag(from, from + QPoint(20, 0), {from + QPoint(20, 0)});
+        pick(ViewA);
+        label(QStringLiteral("Г"));
+    } else {
+        Form7->findChild<QPushButton *>(button)->click();
+        chooseCode(1);
+        pick(ViewA);
+        label();
+    }
+    drag(from, to);
+}
+
+void TestEditor::pressHistoryKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    Form7->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form7));
+    Form7->ListBox2->setFocus();
+    pressKey(key, modifiers);
+}
+
+void TestEditor::undoAndRedoEachMark_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("call-out") << "ListBox1"
+                              << "Позиция";
+    QTest::newRow("plane") << "BitBtn1"
+                           << "Плоскость";
+    QTest::newRow("section") << "BitBtn2"
+                             << "Разрез";
+    QTest::newRow("arrow") << "BitBtn3"
+                           << "Стрелка";
+    QTest::newRow("circle") << "BitBtn4"
+                            << "Выноска";
+}
+
+void TestEditor::undoAndRedoEachMark()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, command);
+    open(General);
+    // An earlier mark in its placing colour, under the new one, must come back as it was.
+    Form7->ListBox1->setCurrentRow(0);
+    Form7->ListBox1Click();
+    drag({90, 60}, {150, 110});
+    const QStringList linesBefore = lines();
+    const QImage before = view()->picture();
+    placeMark(button, {100, 80}, {160, 130});
+    QCOMPARE(lines().size(), 2);
+    const QStringList linesAfter = lines();
+    const QImage after = view()->picture();
+    QVERIFY(after != before);
+    QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить: ") + command);
+
+    pressHistoryKey(Qt::Key_Z);
+    QCOMPARE(lines(), linesBefore);
+    if (button == u"BitBtn4") {
+        // The circle stays, waiting for its leader; one more undo takes it too.
+        QVERIFY(Form7->document().pendingLeader());
+        QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить: Круг"));
+        Form7->Undo1->trigger();
+        QVERIFY(!Form7->document().pendingLeader());
+    }
+    QVERIFY(view()->picture() == before);
+    QCOMPARE(Form7->ListBox2->count(), 1);
+
+    Form7->Redo1->trigger();
+    if (button == u"BitBtn4")
+        pressHistoryKey(Qt::Key_Y);
+    QCOMPARE(lines(), linesAfter);
+    QVERIFY(view()->picture() == after);
+    QVERIFY(!Form7->Redo1->isEnabled());
+}
+
+void TestEditor::undoDeleteAndLoad()
+{
+    const QString file = DataDir + QStringLiteral("Насос_Общий вид.Dat");
+    writeBytes(file, "&200*20*240*60*7\r\n");
+    open(General);
+    placeMark(QStringLiteral("ListBox1"), {20, 20}, {60, 60});
+    placeMark(QStringLiteral("BitBtn1"), {100, 100}, {180, 150});
+    const QStringList placed = lines();
+    const QImage withBoth = view()->picture();
+
+    // "Удалить" redraws what stays in blue; undo gives back the placing colours.
+    Form7->ListBox2->setCurrentRow(0);
+    Form7->N1Click();
+    QCOMPARE(lines().size(), 1);
+    QCOMPARE(count(Lime), 0);
+    QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить: Удалить"));
+    pressHistoryKey(Qt::Key_Z);
+    QCOMPARE(lines(), placed);
+    QVERIFY(view()->picture() == withBoth);
+
+    Form7->Button1Click();
+    QCOMPARE(lines(), QStringList{"&200*20*240*60*7"});
+    QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить: Загрузить"));
+    const QImage loaded = view()->picture();
+    Form7->Undo1->trigger();
+    QCOMPARE(lines(), placed);
+    QVERIFY(view()->picture() == withBoth);
+    pressHistoryKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(lines(), QStringList{"&200*20*240*60*7"});
+    QVERIFY(view()->picture() == loaded);
+    // Two commands down and back again: each step gives its own state.
+    Form7->Undo1->trigger();
+    Form7->Undo1->trigger();
+    QCOMPARE(lines(), QStringList{placed.first()});
+    Form7->Redo1->trigger();
+    Form7->Redo1->trigger();
+    QCOMPARE(lines(), QStringList{"&200*20*240*60*7"});
+    QVERIFY(view()->picture() == loaded);
+}
+
+void TestEditor::historyActions()
+{
+    open(General);
+    for (QAction *action : {Form7->Undo1, Form7->Redo1}) {
+        QCOMPARE(Form7->findChild<QAction *>(action->objectName()), action);
+        QVERIFY(Form7->actions().contains(action));
+        QVERIFY(Form7->PopupMenu1->actions().contains(action));
+        QVERIFY(!action->isEnabled());
+    }
+    QCOMPARE(Form7->Undo1->objectName(), QStringLiteral("Undo1"));
+    QCOMPARE(Form7->Redo1->objectName(), QStringLiteral("Redo1"));
+    QCOMPARE(Form7->Undo1->text(), QStringLiteral("Отменить"));
+    QCOMPARE(Form7->Redo1->text(), QStringLiteral("Повторить"));
+    QCOMPARE(Form7->Undo1->shortcuts(),
+             QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    QCOMPARE(Form7->Redo1->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    // Nothing to undo: the key does nothing.
+    pressHistoryKey(Qt::Key_Z);
+    QVERIFY(lines().isEmpty());
+    placeMark(QStringLiteral("ListBox1"), {20, 20}, {60, 60});
+    QVERIFY(Form7->Undo1->isEnabled());
+    QVERIFY(!Form7->Redo1->isEnabled());
+    pressHistoryKey(Qt::Key_Z);
+    QCOMPARE(Form7->Redo1->text(), QStringLiteral("Повторить: Позиция"));
+    QVERIFY(!Form7->Undo1->isEnabled());
+    // A new opening starts a new history.
+    Form7->Button2Click();
+    open(General);
+    QVERIFY(!Form7->Redo1->isEnabled());
+}
+
+void TestEditor::closingAfterUndoToSaved()
+{
+    open(General);
+    placeMark(QStringLiteral("ListBox1"), {20, 20}, {60, 60});
+    answerMessageBox(QMessageBox::Ok);
+    Form7->Button4Click();
+    placeMark(QStringLiteral("ListBox1"), {100, 20}, {140, 60});
+    pressHistoryKey(Qt::Key_Z);
+    // Back at what was saved: closing asks nothing.
+    Form7->Button2Click();
+    QVERIFY(!Form7->isVisible());
+    QCOMPARE(seenMessages(), QStringList{"Сохранено!!!!"});
+
+    // Undone below what was saved: closing asks.
+    open(General, true);
+    QCOMPARE(lines().size(), 1);
+    placeMark(QStringLiteral("ListBox1"), {100, 20}, {140, 60});
+    answerMessageBox(QMessageBox::Ok);
+    Form7->Button4Click();
+    Form7->Undo1->trigger();
+    Form7->Undo1->trigger();
+    QVERIFY(!Form7->Undo1->isEnabled());
+    answerMessageBox(QMessageBox::No);
+    Form7->Button2Click();
+    QCOMPARE(seenMessages().last(), QStringLiteral("Сохранить изменения?"));
+    QVERIFY(!Form7->isVisible());
 }
 
 QTEST_MAIN(TestEditor)

@@ -1,6 +1,7 @@
 #include "catalog/error.h"
-#include "editor/marks.h"
 #include "platform/drawingsurface.h"
+#include "platform/marks.h"
+#include "platform/picturepatch.h"
 
 #include <QTest>
 
@@ -75,6 +76,8 @@ private slots:
     void drawAnnotationFailures_data();
     void drawAnnotationFailures();
     void hugeCoordinates();
+    void drawingTakenBack_data();
+    void drawingTakenBack();
 };
 
 // The rectangle (40, 40)-(120, 100): its middle is (80, 70).
@@ -330,6 +333,49 @@ void TestMarks::hugeCoordinates()
                    picture.canvas);
     DrawAnnotation(QStringLiteral("&10*10*100*100*") + QString(1 << 20, u'8'), picture.canvas);
     QCOMPARE(picture.at({50, 50}), blue);
+}
+
+void TestMarks::drawingTakenBack_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("call-out") << "&30*40*200*150*12";
+    QTest::newRow("plane") << "!20*20*240*180*3*Вид А@x.Jpg";
+    QTest::newRow("section") << "$40*30*200*150*2*Б@x.Jpg";
+    QTest::newRow("arrow") << "#40*30*200*150*4*В@x.Jpg";
+    QTest::newRow("circle") << "%130*100*60*150*120*250*10*Г@x.Jpg";
+    QTest::newRow("off the picture") << "!-5000*-5000*9000*9000*1*Д@x.Jpg";
+    QTest::newRow("slanting leader") << "&10*190*250*5*3";
+    QTest::newRow("long label") << "!10*10*50*50*1*" + QString(300, u'Ж') + "@x.Jpg";
+}
+
+void TestMarks::drawingTakenBack()
+{
+    QFETCH(QString, line);
+    Picture picture;
+    // A picture with no two neighbours alike, so a pixel put back in the wrong place shows.
+    for (int y = 0; y < picture.image.height(); ++y)
+        for (int x = 0; x < picture.image.width(); ++x)
+            picture.image.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) & 255));
+    const QImage original = picture.image.copy();
+    picture.canvas.setPenWidth(3);
+    picture.canvas.startRecording();
+    DrawAnnotation(line, picture.canvas);
+    PaintPos(Red, 5, 5, 250, 190, 10, QStringLiteral("7"), picture.canvas);
+    PicturePatch patch = picture.canvas.takeRecording();
+    const QImage drawn = picture.image.copy();
+    QVERIFY(drawn != original);
+    // A slanting leader keeps the stretches along it, not the box across it.
+    if (QByteArray(QTest::currentDataTag()) == "slanting leader")
+        QVERIFY(patch.bytes() < picture.image.sizeInBytes() / 2);
+    for (int round = 0; round < 2; ++round) {
+        swapPatch(patch, true, picture.canvas);
+        QVERIFY(picture.image == original);
+        swapPatch(patch, false, picture.canvas);
+        QVERIFY(picture.image == drawn);
+    }
+    // Nothing is kept once the recording is taken.
+    PaintPos(Red, 5, 5, 50, 50, 10, QStringLiteral("8"), picture.canvas);
+    QVERIFY(picture.canvas.takeRecording().isEmpty());
 }
 
 QTEST_MAIN(TestMarks)

@@ -1,9 +1,7 @@
+#include "catalog/annotation.h"
 #include "catalog/error.h"
-#include "editor/annotation.h"
-#include "editor/names.h"
-#include "programfixture.h"
+#include "catalog/filenames.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestAnnotation : public QObject
@@ -22,7 +20,6 @@ private slots:
     void pictureNames();
     void cutToLastPart_data();
     void cutToLastPart();
-    void annotationFileFoundWhateverTheCase();
 };
 
 void TestAnnotation::roundTrip_data()
@@ -229,23 +226,6 @@ void TestAnnotation::cutToLastPart()
     QFETCH(QString, text);
     QFETCH(QString, cut);
     QCOMPARE(CutToLastPart(text), cut);
-}
-
-void TestAnnotation::annotationFileFoundWhateverTheCase()
-{
-    QTemporaryDir dir;
-    const QString data = dir.path() + "/";
-    writeBytes(data + QStringLiteral("Насос_Вид А.Dat"), "");
-    writeBytes(data + QStringLiteral("насос_б.DAT"), "");
-    QCOMPARE(findAnnotationFile(data, QStringLiteral("Насос_Вид А.Jpg")),
-             data + QStringLiteral("Насос_Вид А.Dat"));
-    QCOMPARE(findAnnotationFile(data, QStringLiteral("НАСОС_Б.jpg")),
-             data + QStringLiteral("насос_б.DAT"));
-    QCOMPARE(findAnnotationFile(data, QStringLiteral("Насос_В.Jpg")), QString());
-    QCOMPARE(fileNamePart(QStringLiteral("C:\\Pic\\Насос\\Насос_А.Jpg")),
-             QStringLiteral("Насос_А.Jpg"));
-    QCOMPARE(fileNamePart(QStringLiteral("/w/Pic/Насос/Насос_А.Jpg")),
-             QStringLiteral("Насос_А.Jpg"));
 }
 
 QTEST_MAIN(TestAnnotation)

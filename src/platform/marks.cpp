@@ -1,6 +1,6 @@
 #include "marks.h"
 
-#include "annotation.h"
+#include "catalog/annotation.h"
 #include "platform/drawingsurface.h"
 
 #include <cmath>

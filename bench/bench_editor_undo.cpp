@@ -1,0 +1,133 @@
+// The editor's undo and redo on a large picture with many marks: how long a
+// command and its undo take, and what a long history holds, beside the
+// commands themselves measured in the same run.
+#include "app/Unit11.h"
+#include "benchutil.h"
+#include "catalog/textfile.h"
+#include "editor/Unit10.h"
+#include "editor/Unit7.h"
+#include "editor/Unit9.h"
+#include "platform/pictureview.h"
+#include "platform/workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double milliseconds(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int width = 6000, height = 4000, marks = 2000, history = 1000;
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("Насос_Общий вид.Jpg"));
+    {
+        // Parts drawn as outlines on paper, a JPEG as the scanner gives it.
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 3));
+        for (int part = 0; part < 400; ++part) {
+            const QRect box((part % 20) * 300 + 20, (part / 20) * 200 + 20, 240, 150);
+            painter.drawRect(box);
+            painter.drawEllipse(box.adjusted(60, 20, -60, -20));
+        }
+        painter.end();
+        image.save(picture, "JPEG", 90);
+    }
+    DataDir = dir.path() + "/";
+    QStringList stored;
+    QRandomGenerator random(1251);
+    for (int i = 0; i < marks; ++i) {
+        const int x = int(random.bounded(width - 400)), y = int(random.bounded(height - 400));
+        stored.append(QStringLiteral("!%1*%2*%3*%4*1*Вид@Насос_Вид.Jpg")
+                          .arg(QString::number(x), QString::number(y), QString::number(x + 300),
+                               QString::number(y + 200)));
+    }
+    writeTextLines(DataDir + QStringLiteral("Насос_Общий вид.Dat"), stored);
+
+    Form9 = new TForm9;
+    Form10 = new TForm10;
+    Form11 = new TForm11;
+    Form7 = new TForm7;
+    Form7->setWindowState(Qt::WindowNoState);
+    Form7->resize(1280, 1024);
+    PictureView *view = Form7->ImageEnVect1;
+    view->loadFile(picture);
+    Form7->show();
+    QApplication::processEvents();
+    QUndoStack *stack = Form7->document().undoStack();
+
+    // "Загрузить" and its undo and redo.
+    const double load = milliseconds([&] { Form7->Button1Click(); });
+    const double loadUndo = milliseconds([&] { Form7->Undo1->trigger(); });
+    const double loadRedo = milliseconds([&] { Form7->Redo1->trigger(); });
+    stack->clear();
+
+    // Call-outs placed by the mouse, each taken back and done again.
+    Form7->ListBox1->addItem(QStringLiteral("12"));
+    Form7->ListBox1->setCurrentRow(0);
+    std::vector<double> places, undos, redos;
+    const double heapBefore = heapInUseMegabytes();
+    for (int i = 0; i < history; ++i) {
+        const QPoint from =
+            view->pictureToWidget({int(random.bounded(width)), int(random.bounded(height))});
+        const QPoint to = from + QPoint(30, 20);
+        Form7->ListBox1Click();
+        Form7->ImageEnVect1MouseDown(Qt::LeftButton, from.x(), from.y());
+        places.push_back(
+            milliseconds([&] { Form7->ImageEnVect1MouseUp(Qt::LeftButton, to.x(), to.y()); }));
+        if (i % 10 == 0) {
+            undos.push_back(milliseconds([&] { Form7->Undo1->trigger(); }));
+            redos.push_back(milliseconds([&] { Form7->Redo1->trigger(); }));
+        }
+    }
+    const double heldMegabytes = heapInUseMegabytes() - heapBefore;
+
+    // "Удалить" of one line among them and its undo.
+    Form7->ListBox2->setCurrentRow(10);
+    const double remove = milliseconds([&] { Form7->N1Click(); });
+    const double removeUndo = milliseconds([&] { Form7->Undo1->trigger(); });
+
+    std::printf("picture %dx%d, %d stored marks\n", width, height, marks);
+    std::printf("load:      %6.0f ms, undo %6.1f ms (ratio %.2f), redo %6.1f ms (ratio %.2f)\n",
+                load, loadUndo, loadUndo / load, loadRedo, loadRedo / load);
+    std::printf("call-out:  median %5.2f ms placed, undo %5.2f ms (ratio %.2f), redo %5.2f ms  "
+                "(target <= 50 ms)\n",
+                median(places), median(undos), median(undos) / median(places), median(redos));
+    std::printf("delete:    %6.0f ms, undo %6.1f ms (ratio %.2f)\n", remove, removeUndo,
+                removeUndo / remove);
+    std::printf("history:   %d call-outs hold %.1f MB of heap (target <= 50 MB)\n", history,
+                heldMegabytes);
+    Form7->QDialog::reject();
+    delete Form7;
+    delete Form11;
+    delete Form10;
+    delete Form9;
+    return 0;
+}

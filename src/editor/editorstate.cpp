@@ -1,8 +1,0 @@
-#include "editorstate.h"
-
-EditorState editorState;
-
-void resetEditorState()
-{
-    editorState = EditorState();
-}
