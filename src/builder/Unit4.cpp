@@ -67,6 +67,16 @@ void TForm4::buildHistoryActions()
     // inside it.
     for (QAction *action : {Undo1, Redo1})
         action->setShortcutContext(Qt::WindowShortcut);
+    // The stack's own captions leave out the colon of "Отменить: Удалить".
+    const auto caption = [](QAction *action, const QString &verb) {
+        return [action, verb](const QString &command) {
+            action->setText(command.isEmpty() ? verb : verb + QStringLiteral(": ") + command);
+        };
+    };
+    connect(history, &QUndoStack::undoTextChanged, Undo1,
+            caption(Undo1, QStringLiteral("Отменить")));
+    connect(history, &QUndoStack::redoTextChanged, Redo1,
+            caption(Redo1, QStringLiteral("Повторить")));
     N13->addAction(Undo1);
     N13->addAction(Redo1);
     const auto editText = [this](QTreeWidget *tree) {

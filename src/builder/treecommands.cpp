@@ -150,7 +150,8 @@ MoveNode::MoveNode(QTreeWidget *tree, QTreeWidgetItem *node, QTreeWidgetItem *ne
 }
 
 QTreeWidgetItem *MoveNode::place(QTreeWidget *tree, const NodePath &fromParent, int fromIndex,
-                                 QTreeWidgetItem *toParent, int toIndex, QTreeWidgetItem *before)
+                                 const std::function<QTreeWidgetItem *()> &toParent, int toIndex,
+                                 QTreeWidgetItem *before)
 {
     QTreeWidgetItem *source = itemAt(tree, fromParent);
     QTreeWidgetItem *node = source ? source->child(fromIndex) : nullptr;
@@ -159,26 +160,32 @@ QTreeWidgetItem *MoveNode::place(QTreeWidget *tree, const NodePath &fromParent, 
     // Taking a node out of a view forgets which of its nodes were open.
     const QList<QTreeWidgetItem *> expanded = expandedNodes(node);
     source->takeChild(fromIndex);
-    if (!toParent)
-        toParent = tree->invisibleRootItem();
-    // Where the node goes before another is known only once it has left
-    // its old place.
+    // Both places are known in the tree without the node, which is the same
+    // before and after the move.
+    QTreeWidgetItem *target = toParent();
+    if (!target)
+        target = tree->invisibleRootItem();
     if (before)
-        toIndex = toParent->indexOfChild(before);
-    toParent->insertChild(toIndex < 0 ? toParent->childCount() : toIndex, node);
+        toIndex = target->indexOfChild(before);
+    target->insertChild(
+        toIndex < 0 ? target->childCount() : std::min(toIndex, target->childCount()), node);
     expandNodes(expanded);
-    if (toParent != tree->invisibleRootItem())
-        toParent->setExpanded(true);
+    if (target != tree->invisibleRootItem())
+        target->setExpanded(true);
     return node;
 }
 
 void MoveNode::apply()
 {
     if (m_toIndex >= 0) {
-        place(tree(), m_fromParent, m_fromIndex, itemAt(tree(), m_toParent), m_toIndex, nullptr);
+        place(
+            tree(), m_fromParent, m_fromIndex, [this] { return itemAt(tree(), m_toParent); },
+            m_toIndex, nullptr);
         return;
     }
-    QTreeWidgetItem *node = place(tree(), m_fromParent, m_fromIndex, m_newParent, -1, m_before);
+    QTreeWidgetItem *newParent = m_newParent;
+    QTreeWidgetItem *node = place(
+        tree(), m_fromParent, m_fromIndex, [newParent] { return newParent; }, -1, m_before);
     if (!node)
         return;
     m_toParent = pathOf(tree(), node->parent());
@@ -191,7 +198,9 @@ void MoveNode::revert()
 {
     if (m_toIndex < 0)
         return;
-    place(tree(), m_toParent, m_toIndex, itemAt(tree(), m_fromParent), m_fromIndex, nullptr);
+    place(
+        tree(), m_toParent, m_toIndex, [this] { return itemAt(tree(), m_fromParent); }, m_fromIndex,
+        nullptr);
 }
 
 // --- Texts ---

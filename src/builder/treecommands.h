@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QUndoCommand>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -89,7 +90,8 @@ private:
     void revert() override;
     // The node moved, null when there was none at the old place.
     static QTreeWidgetItem *place(QTreeWidget *tree, const NodePath &fromParent, int fromIndex,
-                                  QTreeWidgetItem *toParent, int toIndex, QTreeWidgetItem *before);
+                                  const std::function<QTreeWidgetItem *()> &toParent, int toIndex,
+                                  QTreeWidgetItem *before);
     NodePath m_fromParent;
     int m_fromIndex;
     NodePath m_toParent;
