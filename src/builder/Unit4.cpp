@@ -58,15 +58,11 @@ void TForm4::buildHistoryActions()
     N13->addSeparator();
     Undo1 = history->createUndoAction(this, QStringLiteral("Отменить"));
     Undo1->setObjectName(QStringLiteral("Undo1"));
-    Undo1->setShortcut(QKeySequence::Undo);
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Redo1 = history->createRedoAction(this, QStringLiteral("Повторить"));
     Redo1->setObjectName(QStringLiteral("Redo1"));
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    // The window is a dialog: its keys reach the actions wherever the focus is
-    // inside it.
-    for (QAction *action : {Undo1, Redo1})
-        action->setShortcutContext(Qt::WindowShortcut);
     // The stack's own captions leave out the colon of "Отменить: Удалить".
     const auto caption = [](QAction *action, const QString &verb) {
         return [action, verb](const QString &command) {
