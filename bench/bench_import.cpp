@@ -2,9 +2,9 @@
 // a tree view, beside the bare time of reading the same structure with one
 // SQL query in the same run.
 #include "benchutil.h"
+#include "builder/builderdocument.h"
 #include "search/S4_TLB.h"
 #include "search/archivedatabase.h"
-#include "search/importcommand.h"
 #include "search/localarchive.h"
 
 #include <QApplication>
@@ -85,10 +85,12 @@ int main(int argc, char **argv)
 
     setSearchServerFactory([&] { return std::make_unique<LocalArchive>(path); });
     QTreeWidget tree;
+    QTreeWidget catalog;
+    BuilderDocument document(&catalog, &tree);
     tree.show();
     int nodes = 0;
     const double import = bestSeconds(3, [&] {
-        importIntoTreeView(&tree, nullptr);
+        document.importIntoSource(nullptr);
         QCoreApplication::processEvents();
         nodes = 0;
         for (QTreeWidgetItemIterator it(&tree); *it; ++it)

@@ -92,6 +92,4 @@ void stopProgram()
     destroy(Form3);
     destroy(Form1);
     resetWorkspaceState();
-    DragKind = 0;
-    SectionTyped = 0;
 }

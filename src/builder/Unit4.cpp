@@ -4,6 +4,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "builderdialogs.h"
+#include "builderdocument.h"
 #include "buildertreeview.h"
 #include "catalog/childsort.h"
 #include "catalog/droprules.h"
@@ -16,21 +17,17 @@
 #include "platform/panels.h"
 #include "platform/treewidget.h"
 #include "platform/workspace.h"
-#include "search/importcommand.h"
 #include "treeitems.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTreeWidgetItemIterator>
+#include <QUndoStack>
 
 TForm4 *Form4 = nullptr;
-int DragKind = 0;
 
 namespace {
 
@@ -48,7 +45,45 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
     buildMenus();
     buildPanels();
     buildDialogs();
+    m_document = std::make_unique<BuilderDocument>(TreeView1, TreeView2);
+    buildHistoryActions();
     resize(634, 814 + MainMenu1->sizeHint().height());
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::buildHistoryActions()
+{
+    QUndoStack *history = m_document->history();
+    N13->addSeparator();
+    Undo1 = history->createUndoAction(this, QStringLiteral("Отменить"));
+    Undo1->setObjectName(QStringLiteral("Undo1"));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = history->createRedoAction(this, QStringLiteral("Повторить"));
+    Redo1->setObjectName(QStringLiteral("Redo1"));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The stack's own captions leave out the colon of "Отменить: Удалить".
+    const auto caption = [](QAction *action, const QString &verb) {
+        return [action, verb](const QString &command) {
+            action->setText(command.isEmpty() ? verb : verb + QStringLiteral(": ") + command);
+        };
+    };
+    connect(history, &QUndoStack::undoTextChanged, Undo1,
+            caption(Undo1, QStringLiteral("Отменить")));
+    connect(history, &QUndoStack::redoTextChanged, Redo1,
+            caption(Redo1, QStringLiteral("Повторить")));
+    N13->addAction(Undo1);
+    N13->addAction(Redo1);
+    const auto editText = [this](QTreeWidget *tree) {
+        return [this, tree](QTreeWidgetItem *item, const QString &text) {
+            guarded(this, [&] {
+                m_document->setText(tree, item, text, QStringLiteral("Изменить текст"));
+            });
+        };
+    };
+    TreeView1->textEdited = editText(TreeView1);
+    TreeView2->textEdited = editText(TreeView2);
 }
 
 void TForm4::buildMenus()
@@ -205,7 +240,7 @@ void TForm4::FormResize()
 
 void TForm4::Search2Click()
 {
-    guarded(this, [&] { importIntoTreeView(TreeView2, this); });
+    guarded(this, [&] { m_document->importIntoSource(this); });
 }
 
 void TForm4::N9Click()
@@ -217,7 +252,7 @@ void TForm4::N9Click()
                                      QStringLiteral("Введите"), QString(), EntryText::Node);
         if (text.isEmpty())
             return;
-        selectNode(TreeView1, addNode(TreeView1, nullptr, text));
+        m_document->addNode(TreeView1, nullptr, text, N9->text(), true);
     });
 }
 
@@ -225,15 +260,16 @@ void TForm4::N10Click()
 {
     guarded(this, [&] {
         if (QTreeWidgetItem *node = selectedNode(TreeView1))
-            delete node;
+            m_document->remove(TreeView1, node, N10->text());
     });
 }
 
 void TForm4::N11Click()
 {
     guarded(this, [&] {
-        if (QTreeWidgetItem *node = selectedNode(TreeView1))
-            qDeleteAll(node->takeChildren());
+        QTreeWidgetItem *node = selectedNode(TreeView1);
+        if (node && node->childCount() > 0)
+            m_document->removeChildren(TreeView1, node, N11->text());
     });
 }
 
@@ -243,7 +279,8 @@ void TForm4::N18Click()
         QTreeWidgetItem *parent = selectedNode(TreeView1);
         if (!parent)
             return;
-        reorderChildren(parent, sortedChildOrder(childTexts(parent)));
+        m_document->reorderChildren(TreeView1, parent, sortedChildOrder(childTexts(parent)),
+                                    N18->text());
     });
 }
 
@@ -257,14 +294,21 @@ void TForm4::copyFromSource(CopyWhat what)
             return;
         QTreeWidgetItem *target = selectedNode(TreeView1);
         if (what == CopyWhat::Node) {
-            addNode(TreeView1, target, source->text(0));
+            m_document->addNodes(TreeView1, target, {source->text(0)},
+                                 QStringLiteral("Копировать узел"));
             return;
         }
+        // A copied child comes without its own children.
+        QStringList texts;
         for (int i = 0; i < source->childCount(); ++i) {
             const QTreeWidgetItem *child = source->child(i);
             if (what == CopyWhat::Children || child->childCount() == 0)
-                addNode(TreeView1, target, child->text(0));
+                texts.append(child->text(0));
         }
+        m_document->addNodes(TreeView1, target, texts,
+                             what == CopyWhat::Children
+                                 ? QStringLiteral("Копировать дочерние")
+                                 : QStringLiteral("Копировать дочерние без состава"));
     });
 }
 
@@ -297,11 +341,11 @@ bool TForm4::TreeView1DragOver(QObject *source, const QPoint &at)
     if (!target)
         return false;
     if (source == TreeView1) {
-        DragKind = 1;
+        m_dragSource = DragSource::Catalog;
         return !isProperAncestor<QTreeWidgetItem>(selectedNode(TreeView1), target, parentOf);
     }
     if (source == TreeView2) {
-        DragKind = 2;
+        m_dragSource = DragSource::Source;
         return true;
     }
     return false;
@@ -313,11 +357,11 @@ void TForm4::TreeView1DragDrop(QObject *, const QPoint &at)
         QTreeWidgetItem *target = TreeView1->itemAt(at);
         if (!target)
             return;
-        if (DragKind == 1) {
+        if (m_dragSource == DragSource::Catalog) {
             moveNode(selectedNode(TreeView1), target);
-        } else if (DragKind == 2) {
+        } else if (m_dragSource == DragSource::Source) {
             if (const QTreeWidgetItem *copied = selectedNode(TreeView2))
-                target->addChild(itemFromNode(nodeFromItem(copied)));
+                m_document->addCopies(TreeView1, target, {copied}, QStringLiteral("Копировать"));
         }
         TreeView1->viewport()->update();
         TreeView2->viewport()->update();
@@ -335,19 +379,11 @@ void TForm4::moveNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
                   dragged->parent() == target->parent(), target->childCount() > 0);
     if (place == MovePlace::Nowhere)
         return;
-    const QList<QTreeWidgetItem *> expanded = expandedNodes(dragged);
-    detachNode(TreeView1, dragged);
-    QTreeWidgetItem *newParent = target;
-    if (place == MovePlace::LastChildOfTarget) {
-        target->addChild(dragged);
-    } else {
-        newParent = target->parent();
-        insertNode(TreeView1, newParent, siblingIndex(TreeView1, target), dragged);
-    }
-    expandNodes(expanded);
-    if (newParent)
-        newParent->setExpanded(true);
-    TreeView1->setCurrentItem(dragged);
+    if (place == MovePlace::LastChildOfTarget)
+        m_document->move(TreeView1, dragged, target, nullptr, QStringLiteral("Переместить"));
+    else
+        m_document->move(TreeView1, dragged, target->parent(), target,
+                         QStringLiteral("Переместить"));
 }
 
 // --- Files ---
@@ -385,7 +421,7 @@ void TForm4::N4Click()
         const QString chosen = chooseFile(OpenDialog1, BaseDir);
         if (chosen.isEmpty())
             return;
-        fillTreeWidget(TreeView1, LoadTreeFile(PairNames(chosen).catalogLoad));
+        m_document->replace(TreeView1, LoadTreeFile(PairNames(chosen).catalogLoad), N4->text());
     });
 }
 
@@ -398,15 +434,10 @@ void TForm4::N1Click()
         const PairPaths pair = PairNames(chosen);
         const CatalogTree catalog = LoadTreeFile(pair.catalogLoad);
         if (QFileInfo::exists(pair.sourceLoad)) {
-            const CatalogTree source = LoadTreeFile(pair.sourceLoad);
-            fillTreeWidget(TreeView1, catalog);
-            fillTreeWidget(TreeView2, source);
+            m_document->replacePair(catalog, LoadTreeFile(pair.sourceLoad), N1->text());
             return;
         }
-        fillTreeWidget(TreeView1, catalog);
-        // Without its partner the pair has no source tree: the old one loses
-        // its first top-level node, the place the pair's would have taken.
-        delete TreeView2->topLevelItem(0);
+        m_document->replacePair(catalog, std::nullopt, N1->text());
         showMessage(this,
                     QStringLiteral("Не найден файл: ") + QDir::toNativeSeparators(pair.sourceLoad));
     });
@@ -414,17 +445,7 @@ void TForm4::N1Click()
 
 void TForm4::N14Click()
 {
-    guarded(this, [&] {
-        QTreeWidgetItemIterator it(TreeView1);
-        if (*it)
-            ++it; // the main assembly keeps its text
-        for (; *it; ++it) {
-            const QString text = (*it)->text(0);
-            const QString shown = displayText(text);
-            if (shown != text)
-                (*it)->setText(0, shown);
-        }
-    });
+    guarded(this, [&] { m_document->renameAll(TreeView1, displayText, N14->text()); });
 }
 
 void TForm4::N16Click()
@@ -460,6 +481,8 @@ bool TForm4::FormClose()
     case Answer::Cancel:
         return false;
     }
+    // What is closed is gone: no undo brings it back into a fresh window.
+    m_document->history()->clear();
     TreeView1->clear();
     TreeView2->clear();
     return true;
@@ -479,35 +502,18 @@ void TForm4::N8Click()
     guarded(this, [&] {
         if (catalogEmpty())
             return;
-        Form5->exec();
-        const QString text = Form5->ComboBox1->currentText();
-        if (text.isEmpty())
-            return;
-        selectNode(TreeView1, addNode(TreeView1, TreeView1->topLevelItem(0), text));
+        if (const std::optional<QString> section = Form5->askSection())
+            m_document->addNode(TreeView1, TreeView1->topLevelItem(0), *section, N8->text(), true);
     });
 }
-
-namespace {
-
-QString entryFromDialog()
-{
-    return MakeNodeText(Form6->Edit1->text(), Form6->Edit2->text(), Form6->Edit3->text(),
-                        Form6->Edit4->text(), Form6->ComboBox1->currentText());
-}
-
-} // namespace
 
 void TForm4::N12Click()
 {
     guarded(this, [&] {
         if (catalogEmpty())
             return;
-        for (QLineEdit *edit : {Form6->Edit1, Form6->Edit2, Form6->Edit3, Form6->Edit4})
-            edit->clear();
-        Form6->exec();
-        if (Form6->Edit1->text().isEmpty())
-            return;
-        addNode(TreeView1, selectedNode(TreeView1), entryFromDialog());
+        if (const std::optional<QString> entry = Form6->askEntry())
+            m_document->addNode(TreeView1, selectedNode(TreeView1), *entry, N12->text());
     });
 }
 
@@ -519,16 +525,15 @@ void TForm4::N15Click()
             return;
         const QString text = node->text(0);
         if (siblingIndex(TreeView1, node) == 0) {
-            node->setText(0, askText(this, QStringLiteral("Ввод"),
-                                     QStringLiteral("Головная сборка"), text, EntryText::Node));
+            m_document->setText(TreeView1, node,
+                                askText(this, QStringLiteral("Ввод"),
+                                        QStringLiteral("Головная сборка"), text, EntryText::Node),
+                                N15->text());
             return;
         }
-        const QList<QLineEdit *> edits{Form6->Edit1, Form6->Edit2, Form6->Edit3, Form6->Edit4};
-        for (int field = 1; field <= 4; ++field)
-            edits[field - 1]->setText(NodeField(text, field));
-        Form6->exec();
-        if (Form6->Edit1->text().isEmpty())
-            return;
-        node->setText(0, entryFromDialog());
+        const std::optional<QString> entry = Form6->askEntry(
+            {NodeField(text, 1), NodeField(text, 2), NodeField(text, 3), NodeField(text, 4)});
+        if (entry)
+            m_document->setText(TreeView1, node, *entry, N15->text());
     });
 }

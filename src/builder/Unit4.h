@@ -2,7 +2,9 @@
 // TForm4: the catalogue tree builder.
 
 #include <QDialog>
+#include <memory>
 
+class BuilderDocument;
 class QAction;
 class QFileDialog;
 class QFrame;
@@ -12,15 +14,19 @@ class QPushButton;
 class QTreeWidgetItem;
 class BuilderTreeView;
 
-// Where the drag in progress comes from: 1 the catalogue tree, 2 the source
-// tree, 0 before the first drag. Set by the drag-over test, read by the drop.
-extern int DragKind;
-
 class TForm4 : public QDialog
 {
     Q_OBJECT
 public:
     explicit TForm4(QWidget *parent = nullptr);
+    ~TForm4() override;
+
+    // Where the drag in progress comes from; set by the drag-over test, read
+    // by the drop.
+    enum class DragSource { None, Catalog, Source };
+    DragSource dragSource() const { return m_dragSource; }
+
+    BuilderDocument *document() const { return m_document.get(); }
 
     QMenuBar *MainMenu1;
     QMenu *N5; // "Файл"
@@ -37,6 +43,8 @@ public:
     QMenu *N13; // "Правка"
     QAction *N16;
     QAction *N14;
+    QAction *Undo1;
+    QAction *Redo1;
     QMenu *PopupMenu1;
     QAction *N17;
     QAction *N15;
@@ -97,8 +105,12 @@ private:
     enum class CopyWhat { Node, Children, LeafChildren };
     void copyFromSource(CopyWhat what);
     void moveNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
+    void buildHistoryActions();
     bool saveAll();
     bool catalogEmpty() const;
+
+    std::unique_ptr<BuilderDocument> m_document;
+    DragSource m_dragSource = DragSource::None;
 };
 
 extern TForm4 *Form4;

@@ -13,7 +13,6 @@
 #include <QScopedValueRollback>
 
 TForm5 *Form5 = nullptr;
-int SectionTyped = 0;
 
 TForm5::TForm5(QWidget *parent) : QDialog(parent)
 {
@@ -85,6 +84,15 @@ bool TForm5::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+std::optional<QString> TForm5::askSection()
+{
+    exec();
+    const QString text = ComboBox1->currentText();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 void TForm5::FormShow()
 {
     ComboBox1->clear();
@@ -101,18 +109,18 @@ void TForm5::FormShow()
 
 void TForm5::ComboBox1KeyPress()
 {
-    SectionTyped = 1;
+    m_sectionTyped = true;
 }
 
 void TForm5::ComboBox1Select()
 {
-    SectionTyped = 0;
+    m_sectionTyped = false;
 }
 
 void TForm5::Button1Click()
 {
     const bool written = guarded(this, [&] {
-        if (SectionTyped != 1)
+        if (!m_sectionTyped)
             return;
         ComboBox1->addItem(ComboBox1->currentText());
         QStringList sections;

@@ -2,19 +2,24 @@
 // TForm5: the dialog that adds a section.
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QPushButton;
-
-// 1 once the user changed the text of the section box by hand, 0 once a name
-// was chosen from its list; kept from one opening of the dialog to the next.
-extern int SectionTyped;
 
 class TForm5 : public QDialog
 {
     Q_OBJECT
 public:
     explicit TForm5(QWidget *parent = nullptr);
+
+    // Shows the dialog; the section name to add, none when the box was left
+    // empty or the dialog cancelled.
+    std::optional<QString> askSection();
+
+    // Whether the user changed the text of the section box by hand since a
+    // name was last chosen from its list; kept from one opening to the next.
+    bool sectionTyped() const { return m_sectionTyped; }
 
     QComboBox *ComboBox1;
     QPushButton *Button1;
@@ -34,6 +39,7 @@ protected:
 
 private:
     bool m_typingEnds = false;
+    bool m_sectionTyped = false;
 };
 
 extern TForm5 *Form5;

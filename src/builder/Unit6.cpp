@@ -1,6 +1,7 @@
 // TForm6: the dialog for an entry typed by hand.
 #include "Unit6.h"
 
+#include "catalog/nodetext.h"
 #include "platform/textentry.h"
 
 #include <QComboBox>
@@ -89,6 +90,18 @@ void TForm6::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Each opening starts with the position, not at the button pressed last.
     Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> TForm6::askEntry(const std::array<QString, 4> &fields)
+{
+    const std::array<QLineEdit *, 4> edits{Edit1, Edit2, Edit3, Edit4};
+    for (size_t i = 0; i < edits.size(); ++i)
+        edits[i]->setText(fields[i]);
+    exec();
+    if (Edit1->text().isEmpty())
+        return std::nullopt;
+    return MakeNodeText(Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
+                        ComboBox1->currentText());
 }
 
 void TForm6::Button1Click()

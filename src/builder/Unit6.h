@@ -2,6 +2,8 @@
 // TForm6: the dialog for an entry typed by hand.
 
 #include <QDialog>
+#include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -13,6 +15,11 @@ class TForm6 : public QDialog
     Q_OBJECT
 public:
     explicit TForm6(QWidget *parent = nullptr);
+
+    // Shows the dialog with position, designation, name and quantity filled
+    // in; the entry's node text, none when no position was given. The unit
+    // box keeps what it showed last.
+    std::optional<QString> askEntry(const std::array<QString, 4> &fields = {});
 
     QLabel *Label1;
     QLabel *Label2;

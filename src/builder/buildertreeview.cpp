@@ -62,3 +62,29 @@ void BuilderTreeView::dropEvent(QDropEvent *event)
     event->accept();
     viewport()->update();
 }
+
+bool BuilderTreeView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool started = QTreeWidget::edit(index, trigger, event);
+    if (started)
+        m_editing = index;
+    return started;
+}
+
+void BuilderTreeView::commitData(QWidget *editor)
+{
+    QTreeWidgetItem *item = itemFromIndex(m_editing);
+    if (!item || !textEdited) {
+        QTreeWidget::commitData(editor);
+        return;
+    }
+    // The delegate knows how to read its editor; the item gives the text
+    // back at once and the command makes the change.
+    const QString before = item->text(0);
+    QTreeWidget::commitData(editor);
+    const QString after = item->text(0);
+    if (after == before)
+        return;
+    item->setText(0, before);
+    textEdited(item, after);
+}

@@ -28,22 +28,6 @@ QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QStri
     return node;
 }
 
-void detachNode(QTreeWidget *tree, QTreeWidgetItem *node)
-{
-    if (QTreeWidgetItem *parent = node->parent())
-        parent->removeChild(node);
-    else
-        tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
-}
-
-void insertNode(QTreeWidget *tree, QTreeWidgetItem *parent, int index, QTreeWidgetItem *node)
-{
-    if (parent)
-        parent->insertChild(index, node);
-    else
-        tree->insertTopLevelItem(index, node);
-}
-
 int siblingIndex(const QTreeWidget *tree, const QTreeWidgetItem *node)
 {
     const QTreeWidgetItem *parent = node->parent();
@@ -53,16 +37,15 @@ int siblingIndex(const QTreeWidget *tree, const QTreeWidgetItem *node)
 
 QList<QTreeWidgetItem *> expandedNodes(QTreeWidgetItem *node)
 {
-    QList<QTreeWidgetItem *> expanded;
-    QList<QTreeWidgetItem *> stack{node};
-    while (!stack.isEmpty()) {
-        QTreeWidgetItem *item = stack.takeLast();
-        if (!item->isExpanded())
-            continue; // a closed node hides its subtree's state from the user
-        expanded.append(item);
-        for (int i = 0; i < item->childCount(); ++i)
-            stack.append(item->child(i));
-    }
+    if (!node->isExpanded())
+        return {};
+    QList<QTreeWidgetItem *> expanded{node};
+    // A closed node hides its subtree's state from the user.
+    forEachItemBelow(node, [&](QTreeWidgetItem *item, int) {
+        if (item->isExpanded())
+            expanded.append(item);
+        return item->isExpanded();
+    });
     return expanded;
 }
 
@@ -98,23 +81,9 @@ QStringList childTexts(const QTreeWidgetItem *node)
 void saveTreeView(const QTreeWidget *tree, const QString &path)
 {
     AtomicFileWriter out(path);
-    // Without recursion: a deep tree must not exhaust the stack.
-    struct Frame {
-        const QTreeWidgetItem *parent;
-        int next;
-    };
-    const QTreeWidgetItem *root = tree->invisibleRootItem();
-    std::vector<Frame> stack{{root, 0}};
-    while (!stack.empty()) {
-        Frame &frame = stack.back();
-        if (frame.next == frame.parent->childCount()) {
-            stack.pop_back();
-            continue;
-        }
-        const QTreeWidgetItem *item = frame.parent->child(frame.next++);
-        writeTreeLine(out, path, item->text(0), int(stack.size()) - 1);
-        if (item->childCount() > 0)
-            stack.push_back({item, 0});
-    }
+    forEachItemBelow(tree->invisibleRootItem(), [&](const QTreeWidgetItem *item, int depth) {
+        writeTreeLine(out, path, item->text(0), depth);
+        return true;
+    });
     out.commit();
 }

@@ -17,11 +17,6 @@ void selectNode(QTreeWidget *tree, QTreeWidgetItem *node);
 // when `parent` is null.
 QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &text);
 
-// Takes the node with its subtree out of the tree.
-void detachNode(QTreeWidget *tree, QTreeWidgetItem *node);
-// Puts a detached node at `index` among the children of `parent` (top level
-// when null).
-void insertNode(QTreeWidget *tree, QTreeWidgetItem *parent, int index, QTreeWidgetItem *node);
 // The node's index among its siblings.
 int siblingIndex(const QTreeWidget *tree, const QTreeWidgetItem *node);
 

@@ -11,60 +11,28 @@ namespace {
 constexpr Qt::ItemFlags nodeFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable |
                                     Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 
-// Builds items without recursion: a deep tree must not exhaust the stack.
-QList<QTreeWidgetItem *> buildItems(const std::vector<TreeNode> &nodes)
+} // namespace
+
+QList<QTreeWidgetItem *> itemsFromTree(const CatalogTree &tree)
 {
     QList<QTreeWidgetItem *> top;
-    struct Frame {
-        const std::vector<TreeNode> *nodes;
-        size_t next;
-        QTreeWidgetItem *parent;
-    };
-    std::vector<Frame> stack{{&nodes, 0, nullptr}};
-    while (!stack.empty()) {
-        Frame &frame = stack.back();
-        if (frame.next == frame.nodes->size()) {
-            stack.pop_back();
-            continue;
-        }
-        const TreeNode &node = (*frame.nodes)[frame.next++];
+    std::vector<QTreeWidgetItem *> path;
+    forEachPreOrder(tree, [&](const TreeNode &node, int depth) {
         auto *item = new QTreeWidgetItem(QStringList{node.text});
         item->setFlags(nodeFlags);
-        if (frame.parent)
-            frame.parent->addChild(item);
-        else
+        path.resize(size_t(depth));
+        if (depth == 0)
             top.append(item);
-        if (!node.children.empty())
-            stack.push_back({&node.children, 0, item});
-    }
+        else
+            path.back()->addChild(item);
+        path.push_back(item);
+    });
     return top;
 }
 
-void appendChildren(TreeNode &target, const QTreeWidgetItem *item)
-{
-    struct Frame {
-        const QTreeWidgetItem *item;
-        TreeNode *node;
-    };
-    std::vector<Frame> stack{{item, &target}};
-    while (!stack.empty()) {
-        const Frame frame = stack.back();
-        stack.pop_back();
-        const int count = frame.item->childCount();
-        frame.node->children.resize(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            const QTreeWidgetItem *child = frame.item->child(i);
-            frame.node->children[size_t(i)].text = child->text(0);
-            stack.push_back({child, &frame.node->children[size_t(i)]});
-        }
-    }
-}
-
-} // namespace
-
 void fillTreeWidget(QTreeWidget *widget, const CatalogTree &tree)
 {
-    const QList<QTreeWidgetItem *> items = buildItems(tree);
+    const QList<QTreeWidgetItem *> items = itemsFromTree(tree);
     widget->clear();
     widget->addTopLevelItems(items);
 }
@@ -72,13 +40,24 @@ void fillTreeWidget(QTreeWidget *widget, const CatalogTree &tree)
 TreeNode nodeFromItem(const QTreeWidgetItem *item)
 {
     TreeNode node{item->text(0), {}};
-    appendChildren(node, item);
+    std::vector<TreeNode *> path{&node};
+    forEachItemBelow(item, [&](const QTreeWidgetItem *child, int depth) {
+        path.resize(size_t(depth) + 1);
+        // Only the newest child of each level is held, so a sibling added
+        // later may move the ones before it.
+        TreeNode *parent = path.back();
+        if (parent->children.empty())
+            parent->children.reserve(size_t(child->parent()->childCount()));
+        parent->children.push_back({child->text(0), {}});
+        path.push_back(&parent->children.back());
+        return true;
+    });
     return node;
 }
 
 QTreeWidgetItem *itemFromNode(const TreeNode &node)
 {
-    return buildItems(std::vector<TreeNode>{node}).first();
+    return itemsFromTree(CatalogTree{node}).first();
 }
 
 CatalogTree treeFromWidget(const QTreeWidget *widget)
@@ -107,9 +86,4 @@ void setUpCatalogTreeWidget(QTreeWidget *widget)
 void loadTreeWidget(QTreeWidget *widget, const QString &path)
 {
     fillTreeWidget(widget, LoadTreeFile(path));
-}
-
-void saveTreeWidget(const QTreeWidget *widget, const QString &path)
-{
-    SaveTreeFile(treeFromWidget(widget), path);
 }

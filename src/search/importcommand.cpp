@@ -3,12 +3,10 @@
 #include "S4_TLB.h"
 #include "catalog/error.h"
 #include "import.h"
-#include "platform/treewidget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
-#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -51,27 +49,13 @@ private:
 
 } // namespace
 
-void importIntoTreeView(QTreeWidget *target, QWidget *parent)
+void importFromArchive(ArchiveImport &result, QWidget *parent)
 {
     const std::unique_ptr<SearchServer> server = CoTS4App::Create();
     server->Connect();
     BusyIndicator busy(parent, QStringLiteral("Загрузка состава из архива: прочитано объектов %1"));
     ImportWalk walk{*server, [&] { busy.tick(); }, {}, {}};
-    CatalogTree imported;
-    const auto show = [&] {
-        for (const TreeNode &node : imported)
-            target->addTopLevelItem(itemFromNode(node));
-    };
-    try {
-        importSelection(walk, imported, [&] {
-            if (target->topLevelItemCount() > 0)
-                delete target->takeTopLevelItem(0);
-        });
-    } catch (...) {
-        show();
-        throw;
-    }
-    show();
+    importSelection(walk, result.tree, [&] { result.started = true; });
     if (!walk.repeated.isEmpty()) {
         throw IpcatError(QStringLiteral("Состав изделия замкнут сам на себя: сборки %1 входят в "
                                         "собственный состав. Они добавлены в дерево один раз, без "

@@ -1,11 +1,19 @@
 #pragma once
-// "Загрузить из Search": the import of the archive's current assembly into a
-// tree view, with a sign of life while a long import runs.
+// "Загрузить из Search": the import of the archive's current assembly, with
+// a sign of life while a long import runs.
 
-class QTreeWidget;
+#include "catalog/tree.h"
+
 class QWidget;
 
-// Imports into `target` as its new last top-level node; the first top-level
-// node goes first, once the archive has something to import. A failing
-// server call is an error; what was read before it stays in the tree.
-void importIntoTreeView(QTreeWidget *target, QWidget *parent);
+struct ArchiveImport {
+    // The archive had something to import: the tree it goes into gives up
+    // its first top-level node for it.
+    bool started = false;
+    // The imported assembly as one top-level node.
+    CatalogTree tree;
+};
+
+// A failing server call is an error that leaves what was read before it in
+// `result`; a composition that contains itself is reported once all is read.
+void importFromArchive(ArchiveImport &result, QWidget *parent);

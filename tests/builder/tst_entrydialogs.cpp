@@ -220,7 +220,7 @@ void TestEntryDialogs::typedSection()
     writeBytes(b.program.path("Razdel"), cp("Крепёж\r\nПрокладки\r\n"));
     setTree(b.catalog(), "Насос\n\tA\nДругое\n\tB\n\t\tB1\n");
     select(b.catalog(), "B1");
-    SectionTyped = 0; // a name chosen in an earlier opening
+    Form5->ComboBox1Select(); // a name chosen in an earlier opening
     QStringList shown;
     answerSection([&](TForm5 *dialog) {
         shown = items(dialog->ComboBox1);
@@ -239,7 +239,7 @@ void TestEntryDialogs::typedSection()
     });
     b.form->N8Click();
     QCOMPARE(shown, QStringList({"Крепёж", "Прокладки", ""}));
-    QCOMPARE(SectionTyped, 1);
+    QVERIFY(Form5->sectionTyped());
     QCOMPARE(readBytes(b.program.path("Razdel")),
              cp("Крепёж\r\nПрокладки\r\n") + cp(name.toUtf8().constData()) + "\r\n");
     QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(A,%1),Другое(B(B1))").arg(name));
@@ -264,14 +264,14 @@ void TestEntryDialogs::chosenSection()
     const QByteArray list = cp("Крепёж\r\nПрокладки\r\n");
     writeBytes(b.program.path("Razdel"), list);
     setTree(b.catalog(), "Насос\n");
-    SectionTyped = 1;
+    Form5->ComboBox1KeyPress();
     answerSection([](TForm5 *dialog) {
         dialog->ComboBox1->setCurrentIndex(1);
         emit dialog->ComboBox1->activated(1);
         dialog->Button1->click();
     });
     b.form->Button3Click();
-    QCOMPARE(SectionTyped, 0);
+    QVERIFY(!Form5->sectionTyped());
     QCOMPARE(readBytes(b.program.path("Razdel")), list);
     QCOMPARE(shape(b.catalog()), QStringLiteral("Насос(Прокладки)"));
 }
@@ -281,7 +281,7 @@ void TestEntryDialogs::emptyBoxStillTyped()
     Builder b;
     writeBytes(b.program.path("Razdel"), cp("Крепёж\r\n"));
     setTree(b.catalog(), "Насос\n");
-    SectionTyped = 1; // typed in an earlier opening
+    Form5->ComboBox1KeyPress(); // typed in an earlier opening
     answerSection([](TForm5 *dialog) { dialog->Button1->click(); });
     b.form->N8Click();
     QCOMPARE(readBytes(b.program.path("Razdel")), cp("Крепёж\r\n\r\n"));

@@ -271,9 +271,9 @@ void TestTreeEditing::moveByDrop()
     b.show();
     select(b.catalog(), dragged);
     const QPoint at = pointOf(b.catalog(), target);
-    DragKind = 0;
+    QCOMPARE(b.form->dragSource(), TForm4::DragSource::None);
     QCOMPARE(b.form->TreeView1DragOver(b.catalog(), at), accepted);
-    QCOMPARE(DragKind, 1);
+    QCOMPARE(b.form->dragSource(), TForm4::DragSource::Catalog);
     // Even a drop the drag-over refused must not cut a subtree off.
     b.form->TreeView1DragDrop(b.catalog(), at);
     QCOMPARE(shape(b.catalog()), expected);
@@ -293,7 +293,7 @@ void TestTreeEditing::copyByDropFromSource()
     select(b.catalog(), "K1");
     const QPoint at = pointOf(b.catalog(), "K");
     QVERIFY(b.form->TreeView1DragOver(b.source(), at));
-    QCOMPARE(DragKind, 2);
+    QCOMPARE(b.form->dragSource(), TForm4::DragSource::Source);
     b.form->TreeView1DragDrop(b.source(), at);
     QCOMPARE(shape(b.catalog()), QStringLiteral("R(K(K1,U(U1(U11),U2)))"));
     QCOMPARE(shape(b.source()), QStringLiteral("S(U(U1(U11),U2),P)"));
@@ -311,12 +311,12 @@ void TestTreeEditing::dropsNeedANode()
     select(b.catalog(), "R");
     select(b.source(), "S");
     const QPoint empty(5, b.catalog()->viewport()->height() - 5);
-    DragKind = 0;
     QVERIFY(!b.form->TreeView1DragOver(b.catalog(), empty));
     QVERIFY(!b.form->TreeView1DragOver(b.source(), empty));
     QVERIFY(!b.form->TreeView1DragOver(b.form->Button1, pointOf(b.catalog(), "R")));
-    QCOMPARE(DragKind, 0);
-    DragKind = 2;
+    QCOMPARE(b.form->dragSource(), TForm4::DragSource::None);
+    // A drag from the source tree was allowed over a node, then dropped off it.
+    QVERIFY(b.form->TreeView1DragOver(b.source(), pointOf(b.catalog(), "R")));
     b.form->TreeView1DragDrop(b.source(), empty);
     QCOMPARE(shape(b.catalog()), QStringLiteral("R"));
 }

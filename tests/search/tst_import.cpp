@@ -1,9 +1,9 @@
+#include "builder/builderdocument.h"
 #include "catalog/error.h"
 #include "catalog/linetext.h"
 #include "modal.h"
 #include "scriptedserver.h"
 #include "search/import.h"
-#include "search/importcommand.h"
 #include "search/localarchive.h"
 
 #include <QMessageBox>
@@ -13,6 +13,14 @@
 #include <QTreeWidget>
 
 namespace {
+
+// "Загрузить из Search" into a tree as the builder does it for its source tree.
+void importIntoTreeView(QTreeWidget *tree, QWidget *parent)
+{
+    QTreeWidget catalog;
+    BuilderDocument document(&catalog, tree);
+    document.importIntoSource(parent);
+}
 
 // The tree as indented lines, "." per level.
 QStringList outline(const QTreeWidget *tree)
