@@ -14,6 +14,7 @@
 #include "catalog/specgen.h"
 #include "catalog/treefile.h"
 #include "platform/guard.h"
+#include "platform/historyactions.h"
 #include "platform/panels.h"
 #include "platform/treewidget.h"
 #include "platform/workspace.h"
@@ -56,23 +57,10 @@ void TForm4::buildHistoryActions()
 {
     QUndoStack *history = m_document->history();
     N13->addSeparator();
-    Undo1 = history->createUndoAction(this, QStringLiteral("Отменить"));
-    Undo1->setObjectName(QStringLiteral("Undo1"));
-    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = history->createRedoAction(this, QStringLiteral("Повторить"));
-    Redo1->setObjectName(QStringLiteral("Redo1"));
-    Redo1->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    // The stack's own captions leave out the colon of "Отменить: Удалить".
-    const auto caption = [](QAction *action, const QString &verb) {
-        return [action, verb](const QString &command) {
-            action->setText(command.isEmpty() ? verb : verb + QStringLiteral(": ") + command);
-        };
-    };
-    connect(history, &QUndoStack::undoTextChanged, Undo1,
-            caption(Undo1, QStringLiteral("Отменить")));
-    connect(history, &QUndoStack::redoTextChanged, Redo1,
-            caption(Redo1, QStringLiteral("Повторить")));
+    Undo1 = makeHistoryAction(history, HistoryStep::Undo, this);
+    Redo1 = makeHistoryAction(history, HistoryStep::Redo, this);
+    connect(Undo1, &QAction::triggered, history, &QUndoStack::undo);
+    connect(Redo1, &QAction::triggered, history, &QUndoStack::redo);
     N13->addAction(Undo1);
     N13->addAction(Redo1);
     const auto editText = [this](QTreeWidget *tree) {

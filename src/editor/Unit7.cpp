@@ -10,6 +10,7 @@
 #include "catalog/textfile.h"
 #include "names.h"
 #include "platform/guard.h"
+#include "platform/historyactions.h"
 #include "platform/marks.h"
 #include "platform/panels.h"
 #include "platform/picturepatch.h"
@@ -121,26 +122,6 @@ private:
     QImage m_before;
 };
 
-// The action that takes back or does again the command it names, greyed
-// when there is none.
-QAction *historyAction(QUndoStack *stack, bool redo, const char *name, QWidget *window)
-{
-    const QString verb = redo ? QStringLiteral("Повторить") : QStringLiteral("Отменить");
-    auto *action = new QAction(verb, window);
-    action->setObjectName(QLatin1String(name));
-    const auto name_ = [verb](const QString &command) {
-        return command.isEmpty() ? verb : QStringLiteral("%1: %2").arg(verb, command);
-    };
-    const auto refresh = [action, stack, redo, name_] {
-        action->setEnabled(redo ? stack->canRedo() : stack->canUndo());
-        action->setText(name_(redo ? stack->redoText() : stack->undoText()));
-    };
-    refresh();
-    QObject::connect(stack, &QUndoStack::indexChanged, action, refresh);
-    window->addAction(action);
-    return action;
-}
-
 } // namespace
 
 TForm7::TForm7(QWidget *parent) : QDialog(parent)
@@ -232,11 +213,8 @@ void TForm7::buildLayout()
 void TForm7::buildUndoActions()
 {
     QUndoStack *history = m_document.undoStack();
-    Undo1 = historyAction(history, false, "Undo1", this);
-    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = historyAction(history, true, "Redo1", this);
-    Redo1->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    Undo1 = makeHistoryAction(history, HistoryStep::Undo, this);
+    Redo1 = makeHistoryAction(history, HistoryStep::Redo, this);
     // The list filled by hand is the document the next command works on.
     connect(Undo1, &QAction::triggered, this, [this, history] {
         adoptListedLines();

@@ -79,19 +79,19 @@ void TestObjectNames::everyNameIsThere_data()
     QTest::newRow("Form3") << QStringList{"ListBox1", "ListBox2", "ListBox3", "Panel1",
                                           "Label1",   "Button1",  "Button2"};
     QTest::newRow("Form4") << QStringList{
-        "MainMenu1", "N5",         "Search2", "N2",          "N3",         "N4",      "N1",
-        "N7",        "N6",         "N9",      "N8",          "N12",        "N13",     "N16",
-        "N14",       "PopupMenu1", "N17",     "N15",         "N10",        "N11",     "N18",
-        "Panel1",    "Panel2",     "Panel3",  "TreeView1",   "TreeView2",  "Button1", "Button2",
-        "Button3",   "Button4",    "Button5", "OpenDialog1", "SaveDialog1"};
+        "MainMenu1", "N5",         "Search2", "N2",          "N3",          "N4",      "N1",
+        "N7",        "N6",         "N9",      "N8",          "N12",         "N13",     "N16",
+        "N14",       "PopupMenu1", "N17",     "N15",         "N10",         "N11",     "N18",
+        "Panel1",    "Panel2",     "Panel3",  "TreeView1",   "TreeView2",   "Button1", "Button2",
+        "Button3",   "Button4",    "Button5", "OpenDialog1", "SaveDialog1", "Undo1",   "Redo1"};
     QTest::newRow("Form5") << QStringList{"ComboBox1", "Button1", "Button2"};
     QTest::newRow("Form6") << QStringList{"Label1", "Label2",    "Label3", "Label4",
                                           "Label5", "Edit1",     "Edit2",  "Edit3",
                                           "Edit4",  "ComboBox1", "Button1"};
     QTest::newRow("Form7") << QStringList{
-        "ImageEnVect1", "Panel1",  "Panel2",  "Panel3",  "ListBox1",   "ListBox2",
-        "ListBox3",     "Label1",  "BitBtn1", "BitBtn2", "BitBtn3",    "BitBtn4",
-        "Button1",      "Button2", "Button3", "Button4", "PopupMenu1", "N1"};
+        "ImageEnVect1", "Panel1",  "Panel2",     "Panel3",  "ListBox1", "ListBox2", "ListBox3",
+        "Label1",       "BitBtn1", "BitBtn2",    "BitBtn3", "BitBtn4",  "Button1",  "Button2",
+        "Button3",      "Button4", "PopupMenu1", "N1",      "Undo1",    "Redo1"};
     QTest::newRow("Form8") << QStringList{"RadioButton1", "RadioButton2", "ComboBox1",
                                           "ComboBox2",    "Image1",       "Button1"};
     for (const char *form : {"Form9", "Form10"})
