@@ -1,12 +1,10 @@
 // The illustration editor on a 24-megapixel picture: "Загрузить" of 10,000
 // marks beside the bare decode of the same JPEG, one placement beside a
 // rescale of the whole picture, and the memory the picture takes.
-#include "app/Unit11.h"
 #include "benchutil.h"
 #include "catalog/textfile.h"
-#include "editor/Unit10.h"
 #include "editor/Unit7.h"
-#include "editor/Unit9.h"
+#include "editorwindow.h"
 #include "platform/pictureview.h"
 #include "platform/workspace.h"
 
@@ -95,16 +93,7 @@ int main(int argc, char **argv)
     });
 
     const double heapBefore = heapInUseMegabytes();
-    Form9 = new TForm9;
-    Form10 = new TForm10;
-    Form11 = new TForm11;
-    Form7 = new TForm7;
-    Form7->setWindowState(Qt::WindowNoState);
-    Form7->resize(1280, 1024);
-    PictureView *view = Form7->ImageEnVect1;
-    view->loadFile(picture);
-    Form7->show();
-    QApplication::processEvents();
+    PictureView *view = openBenchEditor(picture);
     // Every press in the view sets the pen 3 pixels wide, and the redraw uses it.
     view->canvas().setPenWidth(3);
     // "Загрузить" is done when the marks are on screen.

@@ -1,12 +1,10 @@
 // The editor's undo and redo on a large picture with many marks: how long a
 // command and its undo take, and what a long history holds, beside the
 // commands themselves measured in the same run.
-#include "app/Unit11.h"
 #include "benchutil.h"
 #include "catalog/textfile.h"
-#include "editor/Unit10.h"
 #include "editor/Unit7.h"
-#include "editor/Unit9.h"
+#include "editorwindow.h"
 #include "platform/pictureview.h"
 #include "platform/workspace.h"
 
@@ -71,16 +69,7 @@ int main(int argc, char **argv)
     }
     writeTextLines(DataDir + QStringLiteral("Насос_Общий вид.Dat"), stored);
 
-    Form9 = new TForm9;
-    Form10 = new TForm10;
-    Form11 = new TForm11;
-    Form7 = new TForm7;
-    Form7->setWindowState(Qt::WindowNoState);
-    Form7->resize(1280, 1024);
-    PictureView *view = Form7->ImageEnVect1;
-    view->loadFile(picture);
-    Form7->show();
-    QApplication::processEvents();
+    PictureView *view = openBenchEditor(picture);
     QUndoStack *stack = Form7->document().undoStack();
 
     // "Загрузить" and its undo and redo.
