@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextOption>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -193,6 +194,7 @@ struct IndexEntry {
     QList<IndexPlace> places;
     double total = 0;
     bool incomplete = false;
+    bool counted = false;
 };
 
 class Renderer
@@ -383,7 +385,7 @@ private:
     static QList<double> columns()
     {
         const double w = Body.width();
-        return {0, 34, 184, w - 86, w - 42, w};
+        return {0, 34, 184, w - 106, w - 56, w};
     }
 
     void tableHead()
@@ -394,13 +396,22 @@ private:
         tableRow(heads, true);
     }
 
+    // Words wrap at their boundaries; a word wider than its column breaks
+    // inside, so nothing is ever cut off.
+    static QTextOption cellOption(Qt::Alignment alignment)
+    {
+        QTextOption option(alignment | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return option;
+    }
+
     double rowHeight(const QStringList &cells)
     {
         const QList<double> x = columns();
         double height = 14;
         for (int c = 0; c < cells.size(); ++c) {
             const QRectF r = m_painter.boundingRect(QRectF(0, 0, x[c + 1] - x[c] - 6, 1e6),
-                                                    Qt::AlignLeft | Qt::TextWrapAnywhere, cells[c]);
+                                                    cells[c], cellOption(Qt::AlignLeft));
             height = std::max(height, r.height() + 4);
         }
         return height;
@@ -421,11 +432,8 @@ private:
         for (int c = 0; c < cells.size(); ++c) {
             const QRectF cell(Body.left() + x[c], m_y, x[c + 1] - x[c], height);
             m_painter.drawRect(cell);
-            // Word wrap first, so long words break only where they must.
-            m_painter.drawText(cell.adjusted(3, 2, -3, -2),
-                               (head ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop |
-                                   Qt::TextWrapAnywhere,
-                               cells[c]);
+            m_painter.drawText(cell.adjusted(3, 2, -3, -2), cells[c],
+                               cellOption(head ? Qt::AlignHCenter : Qt::AlignLeft));
         }
         m_y += height;
     }
@@ -454,9 +462,10 @@ private:
                 item.places.append(
                     {QStringLiteral("%1, поз. %2").arg(where, r.position), r.quantity});
                 const std::optional<double> q = quantityValue(r.quantity);
-                if (q && e.multiplier)
+                if (q && e.multiplier) {
                     item.total += *q * *e.multiplier;
-                else
+                    item.counted = true;
+                } else
                     item.incomplete = true;
             }
         }
@@ -466,7 +475,9 @@ private:
             QStringList places;
             for (const IndexPlace &p : item.places)
                 places.append(p.reference);
-            QString total = QStringLiteral("всего %1").arg(formatQuantity(item.total));
+            QString total = item.counted
+                                ? QStringLiteral("всего %1").arg(formatQuantity(item.total))
+                                : QStringLiteral("всего не подсчитать");
             if (item.incomplete) {
                 QStringList odd;
                 for (const IndexPlace &p : item.places) {

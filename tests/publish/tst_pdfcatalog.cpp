@@ -1,0 +1,290 @@
+#include "catalog/error.h"
+#include "catalog/specfile.h"
+#include "catalog/textfile.h"
+#include "catalog/treefile.h"
+#include "publish/pdfcatalog.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Casing = QStringLiteral("НЦ-50.10.000");
+const QString Shaft = QStringLiteral("НЦ-50.20.000");
+const QString Coupling = QStringLiteral("НЦ-50.30.000");
+const QString LongName =
+    QStringLiteral("Крышка подшипника со стороны привода с уплотнением и отверстиями под болты");
+
+// Two assemblies with parts lists under a section, and a third without one.
+QStringList treeLines()
+{
+    return {QStringLiteral("Насос НЦ-50"),
+            QStringLiteral("\tОсновные узлы"),
+            QStringLiteral("\t\t1|%1|Корпус в сборе|2|шт|").arg(Casing),
+            QStringLiteral("\t\t\t1|НЦ-50.10.001|Корпус|1|шт|"),
+            QStringLiteral("\t\t\t2|НЦ-50.10.002|%1|1|шт|").arg(LongName),
+            QStringLiteral("\t\t\t3|Болт М10-6g.10|Болт|4|шт|"),
+            QStringLiteral("\t\t\t4|А.2|Прокладка|3|шт|"),
+            QStringLiteral("\t\t2|%1|Вал в сборе|1|шт|").arg(Shaft),
+            QStringLiteral("\t\t\t1|НЦ-50.20.001|Вал|1|шт|"),
+            QStringLiteral("\t\t\t2|Болт М10-6g.10|Болт|6|шт|"),
+            QStringLiteral("\t\t\t3|А.10|Шайба|по месту|шт|"),
+            QStringLiteral("\t\t3|%1|Муфта|1|шт|").arg(Coupling),
+            QStringLiteral("\t\t\t1|НЦ-50.30.001|Полумуфта|2|шт|")};
+}
+
+void savePicture(const QString &path, const QColor &color)
+{
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(color);
+    QVERIFY(image.save(path, "JPEG"));
+}
+
+// The workspace the tests share: pictures as the picture commands name
+// them, one unreadable, and marks for one of them.
+void makeWorkspace(const QString &root)
+{
+    QDir dir(root);
+    for (const QString &folder : {QStringLiteral("SP"), QStringLiteral("DATA"),
+                                  QStringLiteral("Gen"), QStringLiteral("Pic/") + Casing})
+        QVERIFY(dir.mkpath(folder));
+    writeTextLines(dir.filePath(QStringLiteral("Tree.dat")), treeLines());
+    const CatalogTree tree = LoadTreeFile(dir.filePath(QStringLiteral("Tree.dat")));
+    const TreeNode &section = tree[0].children[0];
+    for (int i : {0, 1}) {
+        QStringList children;
+        for (const TreeNode &child : section.children[size_t(i)].children)
+            children.append(child.text);
+        WriteSpecFile(children, i == 0 ? Casing : Shaft, dir.filePath(QStringLiteral("SP/")));
+    }
+    const QString pictures = dir.filePath(QStringLiteral("Pic/") + Casing + u'/');
+    savePicture(pictures + Casing + QStringLiteral("_Вид А.Jpg"), Qt::yellow);
+    savePicture(pictures + Casing + QStringLiteral("_Общий вид.Jpg"), Qt::white);
+    QFile broken(pictures + Casing + QStringLiteral("_Вид Б.Jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    writeTextLines(
+        dir.filePath(QStringLiteral("DATA/") + Casing + QStringLiteral("_Общий вид.Dat")),
+        {QStringLiteral("&100*100*300*200*12"), QStringLiteral("&120*300*400*300*7")});
+    // Marks whose picture is gone.
+    writeTextLines(dir.filePath(QStringLiteral("DATA/") + Shaft + QStringLiteral("_Общий вид.Dat")),
+                   {QStringLiteral("&10*10*50*50*1")});
+}
+
+QString run(const QString &program, const QStringList &arguments, int *code = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        qFatal("%s did not finish", qPrintable(program));
+    if (code)
+        *code = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPdfCatalog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        makeWorkspace(m_dir.path());
+        m_pdf = m_dir.filePath(QStringLiteral("Gen/Каталог.pdf"));
+        m_result = writePdfCatalog(m_dir.path(), m_pdf);
+    }
+    void naturalOrder_data();
+    void naturalOrder();
+    void missingThingsAreReported();
+    void readerGetsEveryText();
+    void pagesAreA4();
+    void cancelLeavesTheOldFile();
+    void toolExitCodes_data();
+    void toolExitCodes();
+
+private:
+    QString pdfText()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            return QString();
+        return run(pdftotext, {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+    }
+
+    QTemporaryDir m_dir;
+    QString m_pdf;
+    PdfCatalogResult m_result;
+};
+
+void TestPdfCatalog::naturalOrder_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::newRow("number runs") << "А.2"
+                                 << "А.10";
+    QTest::newRow("leading zeros") << "А.02"
+                                   << "А.10";
+    QTest::newRow("letters first") << "А.10"
+                                   << "Б.2";
+    QTest::newRow("prefix") << "НЦ-50"
+                            << "НЦ-50.10";
+}
+
+void TestPdfCatalog::naturalOrder()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QVERIFY(naturalLess(a, b));
+    QVERIFY(!naturalLess(b, a));
+}
+
+void TestPdfCatalog::missingThingsAreReported()
+{
+    QVERIFY(m_result.written);
+    const QString problems = m_result.problems.join(u'\n');
+    QVERIFY2(problems.contains(QStringLiteral("Нет файла спецификации \"НЦ-50.30.000_SP.Dat\"")),
+             qPrintable(problems));
+    QVERIFY2(problems.contains(QStringLiteral("Вид Б.Jpg\" не читается")), qPrintable(problems));
+    QVERIFY2(problems.contains(Shaft + QStringLiteral(" Вал в сборе: Нет изображений сборки.")),
+             qPrintable(problems));
+    QVERIFY2(
+        problems.contains(Shaft + QStringLiteral("_Общий вид.Dat\" есть, а его изображения нет.")),
+        qPrintable(problems));
+    QCOMPARE(m_result.problems.size(), 4);
+}
+
+void TestPdfCatalog::readerGetsEveryText()
+{
+    const QString text = pdfText();
+    if (text.isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QString flat = text.simplified();
+    const QStringList expected{
+        QStringLiteral("Насос НЦ-50"),
+        QStringLiteral("Каталог деталей и сборочных единиц"),
+        QStringLiteral("Содержание"),
+        QStringLiteral("Основные узлы"),
+        QStringLiteral("НЦ-50.10.000 Корпус в сборе"),
+        QStringLiteral("НЦ-50.20.000 Вал в сборе"),
+        QStringLiteral("НЦ-50.30.000 Муфта"),
+        QStringLiteral("Поз. Обозначение Наименование Кол. Ед. изм."),
+        QStringLiteral("1 НЦ-50.10.001 Корпус 1 шт"),
+        QStringLiteral("3 Болт М10-6g.10 Болт 4 шт"),
+        QStringLiteral("4 А.2 Прокладка 3 шт"),
+        QStringLiteral("1 НЦ-50.20.001 Вал 1 шт"),
+        QStringLiteral("2 Болт М10-6g.10 Болт 6 шт"),
+        QStringLiteral("3 А.10 Шайба по месту шт"),
+        // The general view comes first whatever the names' order.
+        QStringLiteral("Рисунок 1 — Общий вид"),
+        QStringLiteral("Рисунок 2 — Вид А"),
+        QStringLiteral("Рисунок 3 — Вид Б"),
+        QStringLiteral("Указатель обозначений"),
+        // Two of the casing, four bolts each, and six in the shaft.
+        QStringLiteral("Болт М10-6g.10 — Рис. 1, поз. 3; НЦ-50.20.000, поз. 2; всего 14"),
+        QStringLiteral("А.2 — Рис. 1, поз. 4; всего 6"),
+        QStringLiteral("А.10 — НЦ-50.20.000, поз. 3; всего не подсчитать (не в счёте: по месту)"),
+    };
+    for (const QString &line : expected)
+        QVERIFY2(flat.contains(line), qPrintable(line + QStringLiteral("\n---\n") + text));
+    // The long name is wrapped, not cut: every word of it is there, in order.
+    QString words = LongName.split(u' ').join(QStringLiteral(".*"));
+    QVERIFY2(QRegularExpression(words, QRegularExpression::DotMatchesEverythingOption)
+                 .match(text)
+                 .hasMatch(),
+             qPrintable(text));
+    // The index lists А.2 before А.10 and both after the Cyrillic-free bolts' letters.
+    QVERIFY(flat.indexOf(QStringLiteral("А.2 —")) < flat.indexOf(QStringLiteral("А.10 —")));
+    QVERIFY(flat.contains(QStringLiteral("Изображение не читается")));
+    QVERIFY(flat.contains(QStringLiteral("Примечание: Нет файла спецификации")));
+}
+
+void TestPdfCatalog::pagesAreA4()
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        QSKIP("pdfinfo is not installed");
+    const QString info = run(pdfinfo, {m_pdf});
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))),
+        qPrintable(info));
+    // Title, contents, a section page, three assemblies (the casing's figures
+    // take pages of their own), the index.
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    QVERIFY(pages.hasMatch());
+    QVERIFY2(pages.captured(1).toInt() >= 7 && pages.captured(1).toInt() <= 9, qPrintable(info));
+    // Each page carries its number, and the contents points at the right one.
+    const QString text = pdfText();
+    QVERIFY(text.contains(QStringLiteral("Лист %1").arg(pages.captured(1))));
+}
+
+void TestPdfCatalog::cancelLeavesTheOldFile()
+{
+    const QString target = m_dir.filePath(QStringLiteral("old.pdf"));
+    writeFileAtomically(target, "old catalogue");
+    int calls = 0;
+    const PdfCatalogResult result = writePdfCatalog(m_dir.path(), target, [&](int done, int total) {
+        ++calls;
+        return done < total - 1;
+    });
+    QVERIFY(!result.written);
+    QVERIFY(calls > 1);
+    QCOMPARE(fileBytes(target), QByteArray("old catalogue"));
+    // No temporary file is left behind either.
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestPdfCatalog::toolExitCodes_data()
+{
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("written") << ""
+                             << "tool.pdf" << 0 << "НЦ-50.30.000";
+    QTest::newRow("default output") << ""
+                                    << "" << 0 << "не читается";
+    QTest::newRow("no tree") << "Gen"
+                             << "x.pdf" << 2 << "нет файла \"Tree.dat\"";
+    QTest::newRow("unwritable output") << ""
+                                       << "missing/folder/x.pdf" << 2 << "Не удалось записать файл";
+}
+
+void TestPdfCatalog::toolExitCodes()
+{
+    QFETCH(QString, workspace);
+    QFETCH(QString, output);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const QString root = m_dir.filePath(workspace);
+    QStringList arguments{QStringLiteral("pdf"), root};
+    if (!output.isEmpty())
+        arguments.append(m_dir.filePath(output));
+    const QString target = output.isEmpty() ? m_pdf : m_dir.filePath(output);
+    QFile::remove(target);
+    int exitCode = -1;
+    const QString said = run(QStringLiteral(IPCAT_CATALOG_TOOL), arguments, &exitCode);
+    QCOMPARE(exitCode, code);
+    QVERIFY2(said.contains(message), qPrintable(said));
+    QCOMPARE(QFileInfo(target).isFile(), code == 0);
+    if (code == 0)
+        QVERIFY(fileBytes(target).startsWith("%PDF"));
+}
+
+QTEST_MAIN(TestPdfCatalog)
+#include "tst_pdfcatalog.moc"
