@@ -7,6 +7,7 @@
 #include "catalog/error.h"
 #include "catalog/nodetext.h"
 #include "catalog/textfile.h"
+#include "catalogpdf.h"
 #include "editor/Unit7.h"
 #include "pictures.h"
 #include "platform/drawingsurface.h"
@@ -110,6 +111,8 @@ void TForm1::buildMenu()
     connect(addItem(upload, QStringLiteral("Search2"),
                     QStringLiteral("Занести в Search в дополнительные файлы спецификаций"), true),
             &QAction::triggered, this, &TForm1::Search2Click);
+    connect(addItem(upload, QStringLiteral("CatalogPdf1"), QStringLiteral("Каталог в PDF"), true),
+            &QAction::triggered, this, &TForm1::CatalogPdf1Click);
 }
 
 void TForm1::buildToolBar()
@@ -359,6 +362,11 @@ void TForm1::Search2Click()
         Form3->setLists(collectExportFiles(selectedSpecFile(), SpDir, PicDir, DataDir));
         Form3->exec();
     });
+}
+
+void TForm1::CatalogPdf1Click()
+{
+    guarded(this, [&] { exportCatalogPdf(this, BaseDir, GenDir); });
 }
 
 void TForm1::FileListBox1Click()

@@ -53,6 +53,7 @@ public slots:
     void Button2Click();
     void Button3Click();
     void Search2Click();
+    void CatalogPdf1Click();
 
 private:
     void buildMenu();

@@ -139,6 +139,7 @@ void TestMainWindow::menusAndToolbar()
         {"N10", "Дерево", true},
         {"Sp1", "Файлы SP", true},
         {"Search2", "Занести в Search в дополнительные файлы спецификаций", true},
+        {"CatalogPdf1", "Каталог в PDF", true},
         {"N9", "Удалить Файл", true}};
     for (const auto &[name, caption, enabled] : items) {
         QAction *action = child<QAction>(form, name);

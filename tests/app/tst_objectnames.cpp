@@ -70,12 +70,13 @@ void TestObjectNames::everyNameIsThere_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("Form1") << QStringList{
-        "MainMenu1",   "N1",          "N2",          "N3",           "reeDat1",   "N4",
-        "N5",          "N6",          "N7",          "N8",           "N11",       "N10",
-        "Sp1",         "Search1",     "Search2",     "PopupMenu1",   "N9",        "ToolBar1",
-        "ToolButton1", "ToolButton2", "ToolButton3", "ToolButton4",  "Panel1",    "Panel2",
-        "Panel3",      "Panel4",      "Panel5",      "FileListBox1", "TreeView1", "ImageEnVect1",
-        "ListBox1",    "Button1",     "Button2",     "Button3",      "Button4",   "OpenDialog1"};
+        "MainMenu1",    "N1",          "N2",          "N3",          "reeDat1",      "N4",
+        "N5",           "N6",          "N7",          "N8",          "N11",          "N10",
+        "Sp1",          "Search1",     "Search2",     "CatalogPdf1", "PopupMenu1",   "N9",
+        "ToolBar1",     "ToolButton1", "ToolButton2", "ToolButton3", "ToolButton4",  "Panel1",
+        "Panel2",       "Panel3",      "Panel4",      "Panel5",      "FileListBox1", "TreeView1",
+        "ImageEnVect1", "ListBox1",    "Button1",     "Button2",     "Button3",      "Button4",
+        "OpenDialog1"};
     QTest::newRow("Form3") << QStringList{"ListBox1", "ListBox2", "ListBox3", "Panel1",
                                           "Label1",   "Button1",  "Button2"};
     QTest::newRow("Form4") << QStringList{

@@ -1,11 +1,16 @@
+#include "app/Unit1.h"
 #include "catalog/error.h"
 #include "catalog/specfile.h"
 #include "catalog/textfile.h"
 #include "catalog/treefile.h"
+#include "modal.h"
+#include "programfixture.h"
 #include "publish/pdfcatalog.h"
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -116,6 +121,7 @@ private slots:
     void cancelLeavesTheOldFile();
     void toolExitCodes_data();
     void toolExitCodes();
+    void mainWindowWritesIntoGen();
 
 private:
     QString pdfText()
@@ -284,6 +290,27 @@ void TestPdfCatalog::toolExitCodes()
     QCOMPARE(QFileInfo(target).isFile(), code == 0);
     if (code == 0)
         QVERIFY(fileBytes(target).startsWith("%PDF"));
+}
+
+void TestPdfCatalog::mainWindowWritesIntoGen()
+{
+    ProgramFixture program;
+    makeWorkspace(program.baseDir());
+    TForm1 *form = program.start();
+    seenMessages().clear();
+    answerMessageBox(QMessageBox::Ok);
+    form->findChild<QAction *>(QStringLiteral("CatalogPdf1"))->trigger();
+    QVERIFY(modalAnswersDone());
+    const QString pdf = program.path(QStringLiteral("Gen/Каталог.pdf"));
+    QVERIFY(fileBytes(pdf).startsWith("%PDF"));
+    QCOMPARE(seenMessages().size(), 1);
+    const QString message = seenMessages().first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(pdf)), qPrintable(message));
+    for (const QString &problem : m_result.problems) {
+        const QString relative =
+            QString(problem).replace(m_dir.path(), program.path(QString()).chopped(1));
+        QVERIFY2(message.contains(relative), qPrintable(message + u'\n' + relative));
+    }
 }
 
 QTEST_MAIN(TestPdfCatalog)
