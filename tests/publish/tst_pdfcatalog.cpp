@@ -70,7 +70,7 @@ void makeWorkspace(const QString &root)
     }
     const QString pictures = dir.filePath(QStringLiteral("Pic/") + Casing + u'/');
     savePicture(pictures + Casing + QStringLiteral("_Вид А.Jpg"), Qt::yellow);
-    savePicture(pictures + Casing + QStringLiteral("_Общий вид.Jpg"), Qt::white);
+    savePicture(pictures + Casing + QStringLiteral("_Общий вид.Jpg"), QColor(200, 200, 200));
     QFile broken(pictures + Casing + QStringLiteral("_Вид Б.Jpg"));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
@@ -118,6 +118,8 @@ private slots:
     void missingThingsAreReported();
     void readerGetsEveryText();
     void pagesAreA4();
+    void contentsPointsAtTheHeadings();
+    void marksAreWhereTheFileSays();
     void cancelLeavesTheOldFile();
     void toolExitCodes_data();
     void toolExitCodes();
@@ -130,6 +132,15 @@ private:
         if (pdftotext.isEmpty())
             return QString();
         return run(pdftotext, {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+    }
+
+    // The text of each page, the first at index 0.
+    QStringList pageTexts()
+    {
+        QStringList pages = pdfText().split(u'\f');
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        return pages;
     }
 
     QTemporaryDir m_dir;
@@ -239,6 +250,78 @@ void TestPdfCatalog::pagesAreA4()
     QVERIFY(text.contains(QStringLiteral("Лист %1").arg(pages.captured(1))));
 }
 
+void TestPdfCatalog::contentsPointsAtTheHeadings()
+{
+    const QStringList pages = pageTexts();
+    if (pages.isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QStringList headings{
+        QStringLiteral("Основные узлы"), Casing + QStringLiteral(" Корпус в сборе"),
+        Shaft + QStringLiteral(" Вал в сборе"), Coupling + QStringLiteral(" Муфта")};
+    for (const QString &heading : headings) {
+        const QRegularExpressionMatch entry =
+            QRegularExpression(QRegularExpression::escape(heading) +
+                               QStringLiteral("\\s+(\\d+)\\n"))
+                .match(pages[1]);
+        QVERIFY2(entry.hasMatch(), qPrintable(heading + u'\n' + pages[1]));
+        const int page = entry.captured(1).toInt();
+        QVERIFY2(page > 2 && page <= pages.size(), qPrintable(heading));
+        QVERIFY2(pages[page - 1].trimmed().startsWith(heading),
+                 qPrintable(heading + u'\n' + pages[page - 1]));
+        QVERIFY(pages[page - 1].contains(QStringLiteral("Лист %1").arg(page)));
+    }
+}
+
+// The figure page rendered as a reader shows it: the call-outs' leaders
+// start where the annotation file puts them, scaled with the picture.
+void TestPdfCatalog::marksAreWhereTheFileSays()
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QStringList pages = pageTexts();
+    if (pdftoppm.isEmpty() || pages.isEmpty())
+        QSKIP("poppler-utils are not installed");
+    const qsizetype page =
+        pages.indexOf(QRegularExpression(QStringLiteral(".*Рисунок 1 .*"),
+                                         QRegularExpression::DotMatchesEverythingOption)) +
+        1;
+    QVERIFY(page > 0);
+    const QString base = m_dir.filePath(QStringLiteral("figure"));
+    run(pdftoppm,
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+         QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-singlefile"), m_pdf, base});
+    const QImage shot(base + QStringLiteral(".ppm"));
+    QVERIFY(!shot.isNull());
+    const auto grey = [&](int x, int y) {
+        const QColor c = shot.pixelColor(std::clamp(x, 0, shot.width() - 1),
+                                         std::clamp(y, 0, shot.height() - 1));
+        return qAbs(c.red() - 200) < 12 && qAbs(c.green() - 200) < 12 && qAbs(c.blue() - 200) < 12;
+    };
+    QRect picture, marks;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            // The frame's thin lines are grey too; the picture is grey all round.
+            if (grey(x, y) && grey(x - 4, y - 4) && grey(x + 4, y + 4) && grey(x - 4, y + 4) &&
+                grey(x + 4, y - 4))
+                picture |= QRect(x - 4, y - 4, 9, 9);
+            const QColor c = shot.pixelColor(x, y);
+            if (c.blue() > 180 && c.red() < 90 && c.green() < 90)
+                marks |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(picture.width() > 400);
+    QVERIFY(!marks.isEmpty());
+    const double scale = picture.width() / 600.0;
+    // The numbered discs of the two call-outs sit at (300, 200) and (400, 300)
+    // of the picture: the blue they make is centred between them.
+    const QPointF centre = QRectF(marks).center();
+    const QPointF expected = QPointF(picture.topLeft()) + QPointF(350, 250) * scale;
+    QVERIFY2((centre - expected).manhattanLength() <= 8,
+             qPrintable(QStringLiteral("%1,%2 instead of %3,%4")
+                            .arg(QString::number(centre.x()), QString::number(centre.y()),
+                                 QString::number(expected.x()), QString::number(expected.y()))));
+    QVERIFY(marks.width() < 200 * scale + 60);
+}
+
 void TestPdfCatalog::cancelLeavesTheOldFile()
 {
     const QString target = m_dir.filePath(QStringLiteral("old.pdf"));
@@ -252,7 +335,8 @@ void TestPdfCatalog::cancelLeavesTheOldFile()
     QVERIFY(calls > 1);
     QCOMPARE(fileBytes(target), QByteArray("old catalogue"));
     // No temporary file is left behind either.
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files),
+             QStringList{QStringLiteral("old.pdf")});
 }
 
 void TestPdfCatalog::toolExitCodes_data()
