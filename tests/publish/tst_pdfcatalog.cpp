@@ -349,6 +349,8 @@ void TestPdfCatalog::toolExitCodes_data()
                              << "tool.pdf" << 0 << "НЦ-50.30.000";
     QTest::newRow("default output") << ""
                                     << "" << 0 << "не читается";
+    QTest::newRow("workspace without Gen") << "bare"
+                                           << "" << 0 << "Нет файла спецификации";
     QTest::newRow("no tree") << "Gen"
                              << "x.pdf" << 2 << "нет файла \"Tree.dat\"";
     QTest::newRow("unwritable output") << ""
@@ -365,7 +367,13 @@ void TestPdfCatalog::toolExitCodes()
     QStringList arguments{QStringLiteral("pdf"), root};
     if (!output.isEmpty())
         arguments.append(m_dir.filePath(output));
-    const QString target = output.isEmpty() ? m_pdf : m_dir.filePath(output);
+    if (workspace == u"bare") {
+        QDir(root).removeRecursively();
+        QVERIFY(QDir(m_dir.path()).mkpath(workspace));
+        writeTextLines(QDir(root).filePath(QStringLiteral("Tree.dat")), treeLines());
+    }
+    const QString target = output.isEmpty() ? QDir(root).filePath(QStringLiteral("Gen/Каталог.pdf"))
+                                            : m_dir.filePath(output);
     QFile::remove(target);
     int exitCode = -1;
     const QString said = run(QStringLiteral(IPCAT_CATALOG_TOOL), arguments, &exitCode);

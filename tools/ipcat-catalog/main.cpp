@@ -4,6 +4,7 @@
 #include "publish/pdfcatalog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -31,6 +32,10 @@ int main(int argc, char *argv[])
     const QString output =
         args.size() == 3 ? args[2] : QDir(workspace).filePath(QStringLiteral("Gen/Каталог.pdf"));
     try {
+        // "Gen" belongs to the workspace: a workspace made by hand may lack it.
+        if (args.size() == 2 &&
+            QFileInfo(QDir(workspace).filePath(QStringLiteral("Tree.dat"))).isFile())
+            QDir(workspace).mkpath(QStringLiteral("Gen"));
         const PdfCatalogResult result = writePdfCatalog(workspace, output);
         for (const QString &problem : result.problems)
             err << problem << '\n';
