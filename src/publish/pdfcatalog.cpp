@@ -175,9 +175,15 @@ QList<Entry> collectEntries(const CatalogTree &tree, const QString &workspace, Q
         if (entry.specPath.isEmpty()) {
             entry.notes.append(QStringLiteral("Нет файла спецификации \"%1\".").arg(specName));
         } else {
-            for (const QString &line : readTextLines(entry.specPath))
-                entry.rows.append(Row{NodeField(line, 1), NodeField(line, 2), NodeField(line, 3),
-                                      NodeField(line, 4), NodeField(line, 5)});
+            // A damaged file costs its own parts list, not the whole catalogue.
+            try {
+                for (const QString &line : readTextLines(entry.specPath))
+                    entry.rows.append(Row{NodeField(line, 1), NodeField(line, 2),
+                                          NodeField(line, 3), NodeField(line, 4),
+                                          NodeField(line, 5)});
+            } catch (const IpcatError &error) {
+                entry.notes.append(error.message());
+            }
             collectFigures(entry, browserStem(specName), picDir, dataDir, nextFigure);
         }
         entries.append(entry);
@@ -369,9 +375,16 @@ private:
 
     void drawMarks(QImage &image, const QString &path, const QString &owner)
     {
+        QStringList lines;
+        try {
+            lines = readTextLines(path);
+        } catch (const IpcatError &error) {
+            problems.append(QStringLiteral("%1: %2").arg(owner, error.message()));
+            return;
+        }
         DrawingSurface surface;
         surface.setImage(&image);
-        for (const QString &line : readTextLines(path)) {
+        for (const QString &line : lines) {
             try {
                 DrawAnnotation(line, surface);
             } catch (const IpcatError &error) {

@@ -124,6 +124,7 @@ private slots:
     void toolExitCodes_data();
     void toolExitCodes();
     void mainWindowWritesIntoGen();
+    void damagedFilesCostOnlyThemselves();
 
 private:
     QString pdfText()
@@ -403,6 +404,26 @@ void TestPdfCatalog::mainWindowWritesIntoGen()
             QString(problem).replace(m_dir.path(), program.path(QString()).chopped(1));
         QVERIFY2(message.contains(relative), qPrintable(message + u'\n' + relative));
     }
+}
+
+// A NUL byte makes a text file unreadable; the catalogue is written all the
+// same, and says which files it could not use.
+void TestPdfCatalog::damagedFilesCostOnlyThemselves()
+{
+    QTemporaryDir dir;
+    makeWorkspace(dir.path());
+    const QString spec = dir.filePath(QStringLiteral("SP/") + Shaft + QStringLiteral("_SP.Dat"));
+    const QString marks =
+        dir.filePath(QStringLiteral("DATA/") + Casing + QStringLiteral("_Общий вид.Dat"));
+    for (const QString &path : {spec, marks})
+        writeFileAtomically(path, QByteArray("&1*2*3*4*5\r\n\0x", 14));
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const PdfCatalogResult result = writePdfCatalog(dir.path(), pdf);
+    QVERIFY(result.written);
+    QVERIFY(fileBytes(pdf).startsWith("%PDF"));
+    const QString problems = result.problems.join(u'\n');
+    for (const QString &path : {spec, marks})
+        QVERIFY2(problems.contains(path), qPrintable(problems));
 }
 
 QTEST_MAIN(TestPdfCatalog)
