@@ -38,6 +38,12 @@ run)
         "$bin/ipcat-archive" load data/demo/pump.json
         "$bin/ipcat-archive" select "НЦ-50.00.000"
     fi
+    # A sample catalogue of the same pump (tree, parts lists, pictures with
+    # call-outs), so "Каталог в PDF" has something to show at once; a
+    # workspace that already has its own tree is left alone.
+    if [ -d data/demo/workspace ] && [ ! -e "$bin/Tree.dat" ]; then
+        cp -rn data/demo/workspace/. "$bin/"
+    fi
     mkdir -p "$bin/SearchWork" "$bin/samples"
     cp -n data/demo/samples/*.jpg "$bin/samples/"
     exec "$bin/ipcat"

@@ -125,6 +125,7 @@ private slots:
     void toolExitCodes();
     void mainWindowWritesIntoGen();
     void damagedFilesCostOnlyThemselves();
+    void demoCatalogue();
 
 private:
     QString pdfText()
@@ -424,6 +425,26 @@ void TestPdfCatalog::damagedFilesCostOnlyThemselves()
     const QString problems = result.problems.join(u'\n');
     for (const QString &path : {spec, marks})
         QVERIFY2(problems.contains(path), qPrintable(problems));
+}
+
+// The sample catalogue that the run command puts beside the program: every
+// file of it reads, and only the assemblies drawn nowhere are reported.
+void TestPdfCatalog::demoCatalogue()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("demo.pdf"));
+    const PdfCatalogResult result =
+        writePdfCatalog(QStringLiteral(IPCAT_DEMO_DATA "/workspace"), pdf);
+    QVERIFY(result.written);
+    for (const QString &problem : result.problems)
+        QVERIFY2(problem.contains(QStringLiteral("Нет изображений")), qPrintable(problem));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QString text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char *expected : {"Насос центробежный НЦ-50", "Рисунок 4", "Корпус спиральный",
+                                 "Указатель обозначений"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 }
 
 QTEST_MAIN(TestPdfCatalog)
