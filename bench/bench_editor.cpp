@@ -161,10 +161,6 @@ int main(int argc, char **argv)
                 placements[placements.size() / 2] / (rescale * 1e3));
     std::printf("memory:    %7.0f MB held = %.2f pictures of %.0f MB  (target <= 2)\n",
                 heldMegabytes, heldMegabytes / pictureMegabytes, pictureMegabytes);
-    Form7->QDialog::reject();
-    delete Form7;
-    delete Form11;
-    delete Form10;
-    delete Form9;
+    closeBenchEditor();
     return 0;
 }

@@ -113,10 +113,6 @@ int main(int argc, char **argv)
                 removeUndo / remove);
     std::printf("history:   %d call-outs hold %.1f MB of heap (target <= 50 MB)\n", history,
                 heldMegabytes);
-    Form7->QDialog::reject();
-    delete Form7;
-    delete Form11;
-    delete Form10;
-    delete Form9;
+    closeBenchEditor();
     return 0;
 }

@@ -24,3 +24,12 @@ inline PictureView *openBenchEditor(const QString &picture)
     QApplication::processEvents();
     return view;
 }
+
+inline void closeBenchEditor()
+{
+    Form7->QDialog::reject();
+    delete Form7;
+    delete Form11;
+    delete Form10;
+    delete Form9;
+}

@@ -26,12 +26,10 @@ bool sameMark(const Annotation &a, const Annotation &b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QStringList lines;
-    try {
-        lines = decodeLines(fuzzBytes(data, size));
-    } catch (const IpcatError &) {
+    const std::optional<QStringList> read = fuzzLines(data, size);
+    if (!read)
         return 0;
-    }
+    const QStringList &lines = *read;
     for (const QString &line : lines) {
         std::optional<Annotation> mark;
         try {

@@ -3,6 +3,8 @@
 // crash the fuzzer keeps (and the corpus replay fails on), and trees as
 // comparable outlines.
 
+#include "catalog/error.h"
+#include "catalog/textfile.h"
 #include "catalog/tree.h"
 
 #include <QByteArray>
@@ -11,11 +13,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// The input read as the lines of a text file; none when the reader refuses
+// it, which is a clear error and so a fine answer to garbage.
+inline std::optional<QStringList> fuzzLines(const uint8_t *data, size_t size)
+{
+    try {
+        return decodeLines(fuzzBytes(data, size));
+    } catch (const IpcatError &) {
+        return std::nullopt;
+    }
 }
 
 inline void fuzzRequire(bool holds, const char *promise)

@@ -18,6 +18,24 @@ QString findFileNoCase(const QString &folder, const QString &name)
     return QString();
 }
 
+QStringList filesWithPrefix(const QString &folder, const QString &prefix, const QString &ending)
+{
+    QStringList names;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString &name : entries) {
+        if (name.size() >= prefix.size() + ending.size() &&
+            name.startsWith(prefix, Qt::CaseInsensitive) &&
+            name.endsWith(ending, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int blind = a.compare(b, Qt::CaseInsensitive);
+        return blind != 0 ? blind < 0 : a < b;
+    });
+    return names;
+}
+
 bool matchesMask(const QString &name, const QString &mask)
 {
     const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(mask),

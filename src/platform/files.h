@@ -8,6 +8,11 @@
 // regard to letter case (Cyrillic included); empty when there is none.
 QString findFileNoCase(const QString &folder, const QString &name);
 
+// The names of the plain files of `folder` that start with `prefix` and end
+// with `ending`, letter case ignored, in name order (letter case ignored,
+// then as stored): an assembly's pictures, annotation files, parts list.
+QStringList filesWithPrefix(const QString &folder, const QString &prefix, const QString &ending);
+
 // True when `name` matches the mask ("*.Dat", "*.Jpg", "*") without regard to case.
 bool matchesMask(const QString &name, const QString &mask);
 

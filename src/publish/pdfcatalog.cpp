@@ -7,6 +7,7 @@
 #include "catalog/textfile.h"
 #include "catalog/treefile.h"
 #include "platform/drawingsurface.h"
+#include "platform/files.h"
 #include "platform/marks.h"
 
 #include <QBuffer>
@@ -70,33 +71,12 @@ QString formatQuantity(double value)
     return QString::number(value, 'g', 12);
 }
 
-// Files of `folder` whose names start with `prefix` and end with `ending`,
-// letter case ignored, in name order.
-QStringList filesLike(const QString &folder, const QString &prefix, const QString &ending)
-{
-    QStringList names;
-    const QStringList entries = QDir(folder).entryList(QDir::Files, QDir::NoSort);
-    for (const QString &name : entries) {
-        if (name.size() > prefix.size() + ending.size() &&
-            name.startsWith(prefix, Qt::CaseInsensitive) &&
-            name.endsWith(ending, Qt::CaseInsensitive))
-            names.append(name);
-    }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int blind = a.compare(b, Qt::CaseInsensitive);
-        return blind != 0 ? blind < 0 : a < b;
-    });
-    return names;
-}
-
+// The file of `folder` named `name` without regard to letter case, as a
+// path; empty when there is none.
 QString existingFile(const QString &folder, const QString &name)
 {
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + entry;
-    }
-    return QString();
+    const QString found = findFileNoCase(folder, name);
+    return found.isEmpty() || !QFileInfo(folder + found).isFile() ? QString() : folder + found;
 }
 
 // The assembly's pictures, the general view first, and what is missing about them.
@@ -106,7 +86,7 @@ void collectFigures(Entry &entry, const QString &stem, const QString &picDir,
     QStringList pictures;
     if (isFolderStem(stem)) {
         const QString folder = pictureFolder(picDir, stem);
-        pictures = filesLike(folder, stem + u'_', QStringLiteral(".Jpg"));
+        pictures = filesWithPrefix(folder, stem + u'_', QStringLiteral(".Jpg"));
         const QString general = pictureName(stem, QStringLiteral("Общий вид"));
         const auto it = std::find_if(pictures.begin(), pictures.end(), [&](const QString &name) {
             return name.compare(general, Qt::CaseInsensitive) == 0;
@@ -116,7 +96,7 @@ void collectFigures(Entry &entry, const QString &stem, const QString &picDir,
         for (QString &name : pictures)
             name = folder + name;
     }
-    QStringList annotations = filesLike(dataDir, stem + u'_', QStringLiteral(".Dat"));
+    QStringList annotations = filesWithPrefix(dataDir, stem + u'_', QStringLiteral(".Dat"));
     for (const QString &path : pictures) {
         const QString name = QFileInfo(path).fileName();
         const QString annotation = annotationStem(name) + QStringLiteral(".Dat");

@@ -11,26 +11,6 @@
 
 namespace {
 
-// Plain files of `folder` whose names start with `prefix` and end with
-// `ending`, letter case ignored, in name order.
-QStringList findFiles(const QString &folder, const QString &prefix, const QString &ending)
-{
-    QStringList names;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QString &name : entries) {
-        if (name.size() >= prefix.size() + ending.size() &&
-            name.startsWith(prefix, Qt::CaseInsensitive) &&
-            name.endsWith(ending, Qt::CaseInsensitive))
-            names.append(name);
-    }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int blind = a.compare(b, Qt::CaseInsensitive);
-        return blind != 0 ? blind < 0 : a < b;
-    });
-    return names;
-}
-
 QStringList prefixed(const QString &folder, const QStringList &names)
 {
     QStringList paths;
@@ -72,7 +52,7 @@ ExportLists collectExportFiles(const QString &specName, const QString &spDir, co
                                const QString &dataDir)
 {
     ExportLists lists;
-    const QStringList spec = findFiles(spDir, specName, QString());
+    const QStringList spec = filesWithPrefix(spDir, specName, QString());
     for (const QString &name : spec) {
         if (name.compare(specName, Qt::CaseInsensitive) == 0) {
             lists.specFiles.append(spDir + name);
@@ -83,9 +63,9 @@ ExportLists collectExportFiles(const QString &specName, const QString &spDir, co
     const QString prefix = lists.stem + QLatin1Char('_');
     if (isFolderStem(lists.stem)) {
         const QString folder = pictureFolder(picDir, lists.stem);
-        lists.pictures = prefixed(folder, findFiles(folder, prefix, QStringLiteral(".Jpg")));
+        lists.pictures = prefixed(folder, filesWithPrefix(folder, prefix, QStringLiteral(".Jpg")));
     }
-    lists.annotations = prefixed(dataDir, findFiles(dataDir, prefix, QStringLiteral(".Dat")));
+    lists.annotations = prefixed(dataDir, filesWithPrefix(dataDir, prefix, QStringLiteral(".Dat")));
     return lists;
 }
 

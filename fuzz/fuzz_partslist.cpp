@@ -1,4 +1,4 @@
-// Specification files: any bytes are read as lines or refused with an
+// Parts-list files (the "SP" folder): any bytes are read as lines or refused with an
 // error; the lines, written again, read back as themselves or the write
 // refuses them.
 #include "catalog/error.h"
@@ -8,12 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QStringList lines;
-    try {
-        lines = decodeLines(fuzzBytes(data, size));
-    } catch (const IpcatError &) {
+    const std::optional<QStringList> read = fuzzLines(data, size);
+    if (!read)
         return 0;
-    }
+    const QStringList &lines = *read;
     // What the browser and the editor take from each line.
     for (const QString &line : lines)
         for (int field = 1; field <= 5; ++field)
