@@ -1,5 +1,7 @@
 #include "pdfcatalog.h"
 
+#include "catalogcontent.h"
+
 #include "catalog/error.h"
 #include "catalog/filenames.h"
 #include "catalog/nodetext.h"
@@ -34,155 +36,6 @@ constexpr int Dpi = 72;
 const QRectF Frame(57, 14, 524, 800);
 const QRectF Body = Frame.adjusted(14, 14, -14, -30);
 
-struct Figure {
-    int number = 0;
-    QString path;
-    QString caption;
-    QString annotationPath;
-};
-
-struct Row {
-    QString position, designation, name, quantity, unit;
-};
-
-struct Entry {
-    int depth = 0;
-    bool section = false;
-    QString title;
-    QString designation;
-    QString specPath;
-    QList<Figure> figures;
-    QList<Row> rows;
-    // What the page notes say is missing.
-    QStringList notes;
-    // Product of the quantities above it; empty when one of them is not a number.
-    std::optional<double> multiplier;
-};
-
-std::optional<double> quantityValue(const QString &text)
-{
-    bool ok = false;
-    const double value = QString(text.trimmed()).replace(u',', u'.').toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-QString formatQuantity(double value)
-{
-    return QString::number(value, 'g', 12);
-}
-
-// The file of `folder` named `name` without regard to letter case, as a
-// path; empty when there is none.
-QString existingFile(const QString &folder, const QString &name)
-{
-    const QString found = findFileNoCase(folder, name);
-    return found.isEmpty() || !QFileInfo(folder + found).isFile() ? QString() : folder + found;
-}
-
-// The assembly's pictures, the general view first, and what is missing about them.
-void collectFigures(Entry &entry, const QString &stem, const QString &picDir,
-                    const QString &dataDir, int &nextFigure)
-{
-    QStringList pictures;
-    if (isFolderStem(stem)) {
-        const QString folder = pictureFolder(picDir, stem);
-        pictures = filesWithPrefix(folder, stem + u'_', QStringLiteral(".Jpg"));
-        const QString general = pictureName(stem, QStringLiteral("Общий вид"));
-        const auto it = std::find_if(pictures.begin(), pictures.end(), [&](const QString &name) {
-            return name.compare(general, Qt::CaseInsensitive) == 0;
-        });
-        if (it != pictures.end())
-            std::rotate(pictures.begin(), it, it + 1);
-        for (QString &name : pictures)
-            name = folder + name;
-    }
-    QStringList annotations = filesWithPrefix(dataDir, stem + u'_', QStringLiteral(".Dat"));
-    for (const QString &path : pictures) {
-        const QString name = QFileInfo(path).fileName();
-        const QString annotation = annotationStem(name) + QStringLiteral(".Dat");
-        annotations.removeIf(
-            [&](const QString &a) { return a.compare(annotation, Qt::CaseInsensitive) == 0; });
-        entry.figures.append(
-            Figure{nextFigure++, path, pictureTitle(name), existingFile(dataDir, annotation)});
-    }
-    if (pictures.isEmpty())
-        entry.notes.append(QStringLiteral("Нет изображений сборки."));
-    for (const QString &orphan : annotations)
-        entry.notes.append(
-            QStringLiteral("Файл позиций \"%1\" есть, а его изображения нет.").arg(orphan));
-}
-
-QList<Entry> collectEntries(const CatalogTree &tree, const QString &workspace, QString &title)
-{
-    const QString spDir = workspace + QStringLiteral("SP/");
-    const QString picDir = workspace + QStringLiteral("Pic/");
-    const QString dataDir = workspace + QStringLiteral("DATA/");
-    QList<Entry> entries;
-    std::vector<std::optional<double>> multipliers; // by depth
-    int nextFigure = 1;
-    forEachPreOrder(tree, [&](const TreeNode &node, int depth) {
-        multipliers.resize(size_t(depth) + 1);
-        const std::optional<double> above =
-            depth == 0 ? std::optional<double>(1) : multipliers[size_t(depth) - 1];
-        const bool fielded = node.text.contains(u'|');
-        std::optional<double> own = above;
-        if (fielded && above) {
-            const std::optional<double> quantity = quantityValue(NodeField(node.text, 4));
-            own = quantity ? std::optional<double>(*above * *quantity) : std::nullopt;
-        }
-        multipliers[size_t(depth)] = own;
-        if (depth == 0 && title.isNull())
-            title = fielded ? NodeField(node.text, 2) + u' ' + NodeField(node.text, 3) : node.text;
-        if (node.children.empty())
-            return;
-        Entry entry;
-        entry.depth = depth;
-        entry.multiplier = own;
-        if (!fielded) {
-            if (depth == 0)
-                return;
-            entry.section = true;
-            entry.title = node.text;
-            entries.append(entry);
-            return;
-        }
-        entry.designation = NodeField(node.text, 2);
-        entry.title = entry.designation + u' ' + NodeField(node.text, 3);
-        if (entry.designation.isEmpty())
-            return;
-        const QString specName = QFileInfo(specFilePath(spDir, entry.designation)).fileName();
-        entry.specPath = existingFile(spDir, specName);
-        if (entry.specPath.isEmpty()) {
-            entry.notes.append(QStringLiteral("Нет файла спецификации \"%1\".").arg(specName));
-        } else {
-            // A damaged file costs its own parts list, not the whole catalogue.
-            try {
-                for (const QString &line : readTextLines(entry.specPath))
-                    entry.rows.append(Row{NodeField(line, 1), NodeField(line, 2),
-                                          NodeField(line, 3), NodeField(line, 4),
-                                          NodeField(line, 5)});
-            } catch (const IpcatError &error) {
-                entry.notes.append(error.message());
-            }
-            collectFigures(entry, browserStem(specName), picDir, dataDir, nextFigure);
-        }
-        entries.append(entry);
-    });
-    return entries;
-}
-
-struct IndexPlace {
-    QString reference;
-    QString quantity;
-};
-
-struct IndexEntry {
-    QList<IndexPlace> places;
-    double total = 0;
-    bool incomplete = false;
-    bool counted = false;
-};
-
 class Renderer
 {
 public:
@@ -194,8 +47,8 @@ public:
     QMap<int, int> pages; // entry index -> page where it starts
     QStringList problems;
 
-    bool run(const QString &title, const QList<Entry> &entries, const PdfCatalogProgress &progress,
-             int done, int total)
+    bool run(const QString &title, const QList<CatalogEntry> &entries,
+             const PdfCatalogProgress &progress, int done, int total)
     {
         if (!m_painter.begin(&m_writer))
             throw IpcatError(QStringLiteral("Не удалось начать запись PDF."));
@@ -279,7 +132,7 @@ private:
                   Qt::AlignHCenter);
     }
 
-    void contents(const QList<Entry> &entries)
+    void contents(const QList<CatalogEntry> &entries)
     {
         const int pages = std::max(m_contentsPages, 1);
         const int perPage = contentsPerPage();
@@ -289,7 +142,7 @@ private:
                 paragraph(QStringLiteral("Содержание"), font(14, true), Qt::AlignHCenter);
             m_painter.setFont(font(10));
             for (int i = p * perPage; i < std::min<int>(entries.size(), (p + 1) * perPage); ++i) {
-                const Entry &e = entries[i];
+                const CatalogEntry &e = entries[i];
                 const double indent = 14.0 * std::max(e.depth - 1, 0);
                 const QRectF line(Body.left() + indent, m_y, Body.width() - indent - 40, 16);
                 m_painter.setFont(font(10, e.section));
@@ -304,7 +157,7 @@ private:
         }
     }
 
-    void entry(const Entry &e)
+    void entry(const CatalogEntry &e)
     {
         startPage();
         paragraph(e.title, font(e.section ? 16 : 14, true));
@@ -314,13 +167,13 @@ private:
             note(text);
             problems.append(QStringLiteral("%1: %2").arg(e.title, text));
         }
-        for (const Figure &f : e.figures)
+        for (const CatalogFigure &f : e.figures)
             figure(f, e.title);
         if (!e.rows.isEmpty())
             table(e.rows);
     }
 
-    void figure(const Figure &f, const QString &owner)
+    void figure(const CatalogFigure &f, const QString &owner)
     {
         const QString caption =
             QStringLiteral("Рисунок %1 — %2").arg(QString::number(f.number), f.caption);
@@ -431,56 +284,33 @@ private:
         m_y += height;
     }
 
-    void table(const QList<Row> &rows)
+    void table(const QList<CatalogRow> &rows)
     {
         m_y += 6;
         tableHead();
-        for (const Row &r : rows)
+        for (const CatalogRow &r : rows)
             tableRow({r.position, r.designation, r.name, r.quantity, r.unit}, false);
         m_y += 10;
     }
 
-    void index(const QList<Entry> &entries)
+    void index(const QList<CatalogEntry> &entries)
     {
-        std::map<QString, IndexEntry, bool (*)(const QString &, const QString &)> items(
-            naturalLess);
-        for (const Entry &e : entries) {
-            QString where = e.designation;
-            if (!e.figures.isEmpty())
-                where = QStringLiteral("Рис. %1").arg(e.figures.first().number);
-            for (const Row &r : e.rows) {
-                if (r.designation.isEmpty())
-                    continue;
-                IndexEntry &item = items[r.designation];
-                item.places.append(
-                    {QStringLiteral("%1, поз. %2").arg(where, r.position), r.quantity});
-                const std::optional<double> q = quantityValue(r.quantity);
-                if (q && e.multiplier) {
-                    item.total += *q * *e.multiplier;
-                    item.counted = true;
-                } else
-                    item.incomplete = true;
-            }
-        }
         startPage();
         paragraph(QStringLiteral("Указатель обозначений"), font(14, true), Qt::AlignHCenter);
-        for (const auto &[designation, item] : items) {
+        for (const DesignationItem &item : designationIndex(entries)) {
             QStringList places;
-            for (const IndexPlace &p : item.places)
-                places.append(p.reference);
-            QString total = item.counted
-                                ? QStringLiteral("всего %1").arg(formatQuantity(item.total))
-                                : QStringLiteral("всего не подсчитать");
-            if (item.incomplete) {
-                QStringList odd;
-                for (const IndexPlace &p : item.places) {
-                    if (!quantityValue(p.quantity))
-                        odd.append(p.quantity);
-                }
-                total += QStringLiteral(" (не в счёте: %1)").arg(odd.join(QStringLiteral(", ")));
+            for (const DesignationPlace &p : item.places) {
+                const QString where = p.figure ? QStringLiteral("Рис. %1").arg(p.figure)
+                                               : entries[p.entry].designation;
+                places.append(QStringLiteral("%1, поз. %2").arg(where, p.position));
             }
+            QString total = item.total ? QStringLiteral("всего %1").arg(formatQuantity(*item.total))
+                                       : QStringLiteral("всего не подсчитать");
+            if (!item.uncounted.isEmpty())
+                total += QStringLiteral(" (не в счёте: %1)")
+                             .arg(item.uncounted.join(QStringLiteral(", ")));
             paragraph(QStringLiteral("%1 — %2; %3")
-                          .arg(designation, places.join(QStringLiteral("; ")), total),
+                          .arg(item.designation, places.join(QStringLiteral("; ")), total),
                       font(10));
         }
     }
@@ -504,49 +334,12 @@ void setUp(QPdfWriter &writer, const QString &title)
 
 } // namespace
 
-bool naturalLess(const QString &a, const QString &b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit())
-                ++ei;
-            while (ej < b.size() && b[ej].isDigit())
-                ++ej;
-            const QString na = a.mid(i, ei - i), nb = b.mid(j, ej - j);
-            QStringView va(na), vb(nb);
-            while (va.size() > 1 && va.front() == u'0')
-                va = va.mid(1);
-            while (vb.size() > 1 && vb.front() == u'0')
-                vb = vb.mid(1);
-            if (va.size() != vb.size())
-                return va.size() < vb.size();
-            if (const int c = va.compare(vb); c != 0)
-                return c < 0;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        if (a[i] != b[j])
-            return a[i] < b[j];
-        ++i;
-        ++j;
-    }
-    return a.size() - i < b.size() - j;
-}
-
 PdfCatalogResult writePdfCatalog(const QString &workspace, const QString &outputPath,
                                  const PdfCatalogProgress &progress)
 {
-    QString root = QDir::fromNativeSeparators(workspace);
-    if (!root.endsWith(u'/'))
-        root += u'/';
-    const QString treePath = root + QStringLiteral("Tree.dat");
-    if (!QFileInfo(treePath).isFile())
-        throw IpcatError(QStringLiteral("В папке \"%1\" нет файла \"Tree.dat\".").arg(workspace));
-    QString title;
-    const QList<Entry> entries = collectEntries(LoadTreeFile(treePath), root, title);
+    const CatalogContent content = collectCatalog(workspace);
+    const QString &title = content.title;
+    const QList<CatalogEntry> &entries = content.entries;
     const int perPage = Renderer::contentsPerPage();
     const int contentsPages = std::max<int>(1, int((entries.size() + perPage - 1) / perPage));
     const int total = int(entries.size()) * 2;

@@ -20,6 +20,3 @@ using PdfCatalogProgress = std::function<bool(int done, int total)>;
 // or an output that cannot be written is an error naming the file.
 PdfCatalogResult writePdfCatalog(const QString &workspace, const QString &outputPath,
                                  const PdfCatalogProgress &progress = {});
-
-// Natural order of designations: digit runs compare as numbers ("А.2" before "А.10").
-bool naturalLess(const QString &a, const QString &b);

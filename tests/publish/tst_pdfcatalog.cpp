@@ -5,6 +5,7 @@
 #include "catalog/treefile.h"
 #include "modal.h"
 #include "programfixture.h"
+#include "publish/catalogcontent.h"
 #include "publish/pdfcatalog.h"
 
 #include <QAction>
