@@ -384,7 +384,10 @@ private:
             for (const DesignationPlace &p : item.places) {
                 const QString where = p.figure ? QStringLiteral("Рис. %1").arg(p.figure)
                                                : entries[p.entry].designation;
-                places.append(QStringLiteral("%1, поз. %2").arg(where, p.position));
+                // Documents in a parts list have no position.
+                places.append(p.position.isEmpty()
+                                  ? where
+                                  : QStringLiteral("%1, поз. %2").arg(where, p.position));
             }
             QString total = item.total ? QStringLiteral("всего %1").arg(formatQuantity(*item.total))
                                        : QStringLiteral("всего не подсчитать");
