@@ -24,6 +24,7 @@
 #include <QTemporaryFile>
 #include <QTextOption>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <optional>
 
@@ -51,7 +52,10 @@ PictureProbe probePicture(const QString &path, bool embedJpegAsIs)
         // The frame follows the metadata, which rarely passes 64 KB.
         if (file.open(QIODevice::ReadOnly)) {
             const std::optional<JpegHeader> header = readJpegHeader(file.read(256 * 1024));
-            if (header && embedsAsIs(*header)) {
+            // A file cut short would show a reader a broken picture; decoded,
+            // it shows what the editor shows.
+            const bool whole = file.seek(file.size() - 2) && file.read(2) == "\xff\xd9";
+            if (header && embedsAsIs(*header) && whole) {
                 probe.size = QSize(header->width, header->height);
                 probe.asIs = header;
                 return probe;
@@ -471,11 +475,13 @@ PdfCatalogResult writePdfCatalog(const QString &workspace, const QString &output
 
     // The draft sits beside the output: the pictures it may hold can be large
     // for a temporary folder in memory.
+    const auto failed = [&](const QFileDevice &file) {
+        return IpcatError(writeFailureMessage(outputPath, file.error(), errno, file.errorString()));
+    };
     const QFileInfo output(outputPath);
     QTemporaryFile draft(output.absolutePath() + QStringLiteral("/.ipcat-draft-XXXXXX.pdf"));
     if (!draft.open())
-        throw IpcatError(QStringLiteral("Не удалось записать файл \"%1\": %2")
-                             .arg(outputPath, draft.errorString()));
+        throw failed(draft);
     PdfCatalogResult result;
     QList<PdfEmbeddedJpeg> embedded;
     int indexPage = 0;
@@ -489,30 +495,27 @@ PdfCatalogResult writePdfCatalog(const QString &workspace, const QString &output
         embedded = renderer.embedded;
         indexPage = renderer.indexPage;
     }
-    if (!draft.flush())
-        throw IpcatError(QStringLiteral("Не удалось записать файл \"%1\": %2")
-                             .arg(draft.fileName(), draft.errorString()));
+    // Qt's writer does not report a failed write; the file does.
+    if (!draft.flush() || draft.error() != QFileDevice::NoError)
+        throw failed(draft);
     total += int(embedded.size());
     int done = int(entries.size());
 
     QSaveFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly))
-        throw IpcatError(QStringLiteral("Не удалось записать файл \"%1\": %2")
-                             .arg(outputPath, file.errorString()));
+        throw failed(file);
     try {
         if (!finishPdf(draft.fileName(), embedded, outlineOf(entries, pages, indexPage), file,
                        [&] { return step(done++); })) {
             file.cancelWriting();
             return {};
         }
-    } catch (const IpcatError &error) {
+    } catch (const IpcatError &) {
         file.cancelWriting();
-        throw IpcatError(
-            QStringLiteral("Не удалось записать файл \"%1\": %2").arg(outputPath, error.message()));
+        throw;
     }
     if (!file.commit())
-        throw IpcatError(QStringLiteral("Не удалось записать файл \"%1\": %2")
-                             .arg(outputPath, file.errorString()));
+        throw failed(file);
     result.written = true;
     return result;
 }

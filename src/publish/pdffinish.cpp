@@ -4,10 +4,13 @@
 #define POINTERHOLDER_TRANSITION 4
 
 #include "catalog/error.h"
+#include "catalog/textfile.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
+#include <cerrno>
 #include <map>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -30,8 +33,14 @@ public:
     }
     void write(unsigned char const *data, size_t length) override
     {
-        if (m_device.write(reinterpret_cast<const char *>(data), qint64(length)) != qint64(length))
-            throw IpcatError(m_device.errorString());
+        if (m_device.write(reinterpret_cast<const char *>(data), qint64(length)) !=
+            qint64(length)) {
+            const int systemError = errno;
+            const auto *file = qobject_cast<QFileDevice *>(&m_device);
+            throw IpcatError(file ? writeFailureMessage(file->fileName(), file->error(),
+                                                        systemError, file->errorString())
+                                  : m_device.errorString());
+        }
     }
     void finish() override {}
 

@@ -44,6 +44,7 @@ QStringList treeLines()
             QStringLiteral("\t\t\t2|НЦ-50.10.002|%1|1|шт|").arg(LongName),
             QStringLiteral("\t\t\t3|Болт М10-6g.10|Болт|4|шт|"),
             QStringLiteral("\t\t\t4|А.2|Прокладка|3|шт|"),
+            QStringLiteral("\t\t\t5|Г.1|Герметик|0,25|кг|"),
             QStringLiteral("\t\t2|%1|Вал в сборе|1|шт|").arg(Shaft),
             QStringLiteral("\t\t\t1|НЦ-50.20.001|Вал|1|шт|"),
             QStringLiteral("\t\t\t2|Болт М10-6g.10|Болт|6|шт|"),
@@ -132,6 +133,7 @@ private slots:
     void picturesGoInAsTheyAre();
     void cancelLeavesTheOldFile();
     void windowCancelLeavesGen();
+    void fullDiskSaysSo();
     void toolExitCodes_data();
     void toolExitCodes();
     void mainWindowWritesIntoGen();
@@ -227,6 +229,8 @@ void TestPdfCatalog::readerGetsEveryText()
         // Two of the casing, four bolts each, and six in the shaft.
         QStringLiteral("Болт М10-6g.10 — Рис. 1, поз. 3; НЦ-50.20.000, поз. 2; всего 14"),
         QStringLiteral("А.2 — Рис. 1, поз. 4; всего 6"),
+        // Two casings of a quarter each, written the Russian way.
+        QStringLiteral("Г.1 — Рис. 1, поз. 5; всего 0,5"),
         QStringLiteral("А.10 — НЦ-50.20.000, поз. 3; всего не подсчитать (не в счёте: по месту)"),
     };
     for (const QString &line : expected)
@@ -422,6 +426,7 @@ void TestPdfCatalog::picturesGoInAsTheyAre()
          true},
         {QStringLiteral("Вид Б"), "png", {}, false},
         {QStringLiteral("Вид В"), "jpeg", {}, false},
+        {QStringLiteral("Вид Г"), "jpeg", {}, false},
     };
     QStringList files;
     for (const Kind &kind : kinds) {
@@ -431,8 +436,9 @@ void TestPdfCatalog::picturesGoInAsTheyAre()
             kind.setUp(writer);
         QVERIFY(writer.write(picture));
     }
-    // A camera's picture that asks to be turned.
-    writeFileAtomically(files.last(), withExifOrientation(fileBytes(files.last()), 6));
+    // A camera's picture that asks to be turned, and a file cut short.
+    writeFileAtomically(files[3], withExifOrientation(fileBytes(files[3]), 6));
+    writeFileAtomically(files[4], fileBytes(files[4]).chopped(200));
     const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
     const PdfCatalogResult result = writePdfCatalog(dir.path(), pdf);
     QVERIFY(result.written);
@@ -517,6 +523,37 @@ void TestPdfCatalog::windowCancelLeavesGen()
              QStringList{QStringLiteral("Каталог.pdf")});
 }
 
+// A disk that fills up half way: the reason in the user's words, the old
+// file as it was, nothing left beside it.
+void TestPdfCatalog::fullDiskSaysSo()
+{
+    const QString disk = m_dir.filePath(QStringLiteral("tiny"));
+    QVERIFY(QDir().mkpath(disk));
+    int code = -1;
+    run(QStringLiteral("mount"),
+        {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+         QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk},
+        &code);
+    if (code != 0)
+        QSKIP("a small disk cannot be mounted here (needs root)");
+    const QString target = disk + QStringLiteral("/Каталог.pdf");
+    writeFileAtomically(target, "old catalogue");
+    QString message;
+    try {
+        writePdfCatalog(m_dir.path(), target);
+    } catch (const IpcatError &error) {
+        message = error.message();
+    }
+    const QByteArray old = fileBytes(target);
+    const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+    run(QStringLiteral("umount"), {disk});
+    QVERIFY2(message.contains(QStringLiteral("Недостаточно места на диске")) &&
+                 message.contains(target),
+             qPrintable(message));
+    QCOMPARE(old, QByteArray("old catalogue"));
+    QCOMPARE(left, QStringList{QStringLiteral("Каталог.pdf")});
+}
+
 void TestPdfCatalog::toolExitCodes_data()
 {
     QTest::addColumn<QString>("workspace");
@@ -532,7 +569,7 @@ void TestPdfCatalog::toolExitCodes_data()
     QTest::newRow("no tree") << "Gen"
                              << "x.pdf" << 2 << "нет файла \"Tree.dat\"";
     QTest::newRow("unwritable output") << ""
-                                       << "missing/folder/x.pdf" << 2 << "Не удалось записать файл";
+                                       << "missing/folder/x.pdf" << 2 << "записать файл";
 }
 
 void TestPdfCatalog::toolExitCodes()
