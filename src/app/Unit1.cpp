@@ -19,7 +19,12 @@
 #include "platform/pictureview.h"
 #include "platform/treewidget.h"
 #include "platform/workspace.h"
+#include "platform/workspacechoice.h"
+#include "program.h"
+#include "recentworkspaces.h"
 #include "search/Unit3.h"
+
+#include "ipcatversion.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -31,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -92,6 +98,20 @@ void TForm1::buildMenu()
             this, &TForm1::N3Click);
     connect(addItem(file, QStringLiteral("reeDat1"), QStringLiteral("Загрузить Tree.Dat"), true),
             &QAction::triggered, this, &TForm1::reeDat1Click);
+    file->addSeparator();
+    connect(addItem(file, QStringLiteral("OpenWorkspace1"),
+                    QStringLiteral("Открыть рабочую папку…"), true),
+            &QAction::triggered, this, &TForm1::OpenWorkspace1Click);
+    Recent1 = file->addMenu(QStringLiteral("Недавние"));
+    Recent1->setObjectName(QStringLiteral("Recent1"));
+    Recent1->menuAction()->setObjectName(QStringLiteral("Recent1"));
+    // A folder may vanish while the program runs: the list is made anew
+    // each time it opens.
+    connect(Recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
+    // In "Файл" rather than a menu of its own: the menu bar keeps its four menus.
+    file->addSeparator();
+    connect(addItem(file, QStringLiteral("About1"), QStringLiteral("О программе"), true),
+            &QAction::triggered, this, &TForm1::About1Click);
 
     QMenu *edit = addMenu(QStringLiteral("N4"), QStringLiteral("Редактирование"));
     connect(
@@ -215,7 +235,7 @@ void TForm1::buildPanels()
 
 void TForm1::FormCreate()
 {
-    setWorkspacePaths(executablePath());
+    setWorkspacePaths(workspaceAnchor());
     const QStringList failed = createWorkspaceFolders();
     if (!failed.isEmpty()) {
         QStringList shown;
@@ -364,6 +384,79 @@ void TForm1::Search2Click()
     });
 }
 
+void TForm1::OpenWorkspace1Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Рабочая папка"), BaseDir);
+    dialog.setObjectName(QStringLiteral("OpenWorkspaceDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    openWorkspace(dialog.selectedFiles().first());
+}
+
+void TForm1::openWorkspace(const QString &folder)
+{
+    guarded(this, [&] {
+        const QString shown = QDir::toNativeSeparators(folder);
+        if (!QFileInfo(folder).isDir())
+            throw IpcatError(QStringLiteral("Папки \"%1\" нет.").arg(shown));
+        if (!folderIsWritable(folder))
+            throw IpcatError(
+                QStringLiteral("В папку \"%1\" нельзя записывать: в ней нельзя работать.")
+                    .arg(shown));
+        // The builder keeps its trees between openings; what is not saved is
+        // settled (saved, dropped or the switch called off) before they go.
+        if (!Form4->FormClose())
+            return;
+        switchWorkspace(folder);
+    });
+}
+
+void TForm1::fillRecentMenu()
+{
+    Recent1->clear();
+    const QString current = QDir::cleanPath(QDir(BaseDir).absolutePath());
+    for (const QString &folder : recentWorkspaces()) {
+        if (folder == current)
+            continue;
+        const bool there = QFileInfo(folder).isDir();
+        // Qt cannot grey an item and still let it be chosen; the text and the
+        // icon say that the folder is gone, and choosing it says so again.
+        QAction *item = Recent1->addAction(
+            there ? QDir::toNativeSeparators(folder)
+                  : QStringLiteral("%1 (папки нет)").arg(QDir::toNativeSeparators(folder)));
+        if (!there) {
+            QFont font = item->font();
+            font.setItalic(true);
+            item->setFont(font);
+            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        }
+        connect(item, &QAction::triggered, this, [this, folder] {
+            if (QFileInfo(folder).isDir()) {
+                openWorkspace(folder);
+                return;
+            }
+            forgetWorkspace(folder);
+            showError(this, QStringLiteral("Папки \"%1\" больше нет; она убрана из недавних.")
+                                .arg(QDir::toNativeSeparators(folder)));
+        });
+    }
+    if (Recent1->isEmpty())
+        Recent1->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+}
+
+void TForm1::About1Click()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("О программе"),
+                    QStringLiteral("ipcat %1\nПодготовка иллюстрированных каталогов деталей и "
+                                   "сборочных единиц.\n\nРабочая папка: %2")
+                        .arg(QStringLiteral(IPCAT_VERSION), QDir::toNativeSeparators(BaseDir)),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
 void TForm1::CatalogPdf1Click()
 {
     guarded(this, [&] { exportCatalogPdf(this, BaseDir, GenDir); });
@@ -387,7 +480,10 @@ void TForm1::showSelectedFile()
                                 ? findFileNoCase(folder, stem + QStringLiteral("_Общий вид.Jpg"))
                                 : QString();
     if (general.isEmpty()) {
-        ImageEnVect1->loadFile(BaseDir + QStringLiteral("None.jpg"));
+        // Beside the executable, or where the package installs it.
+        const QString none =
+            programDataFile(QFileInfo(executablePath()).absolutePath(), QStringLiteral("None.jpg"));
+        ImageEnVect1->loadFile(none.isEmpty() ? BaseDir + QStringLiteral("None.jpg") : none);
         return;
     }
     ImageEnVect1->loadFile(folder + general);

@@ -38,6 +38,7 @@ public:
     QMenu *PopupMenu1;
     QAction *N9;
     QFileDialog *OpenDialog1;
+    QMenu *Recent1;
 
 public slots:
     void FormCreate();
@@ -54,9 +55,16 @@ public slots:
     void Button3Click();
     void Search2Click();
     void CatalogPdf1Click();
+    void OpenWorkspace1Click();
+    void About1Click();
+
+    // Switches the program to `folder` after the builder's unsaved work is
+    // settled; a folder that cannot be worked in is refused with a message.
+    void openWorkspace(const QString &folder);
 
 private:
     void buildMenu();
+    void fillRecentMenu();
     void buildToolBar();
     void buildPanels();
     // Replaces TreeView1's nodes with "Tree.dat"; a failed load keeps them.
