@@ -74,17 +74,25 @@ int renumber(QStringList args, QTextStream &err)
 
 int main(int argc, char *argv[])
 {
+    // Only the PDF draws; the check and the renumbering read and write text
+    // and need no platform plugin at all.
+    if (argc < 2 || qstrcmp(argv[1], "pdf") != 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream err(stderr);
+        const QStringList args = app.arguments().mid(1);
+        if (args.size() == 2 && args[0] == QLatin1String("check"))
+            return check(args[1], err);
+        if (!args.isEmpty() && args[0] == QLatin1String("renumber"))
+            return renumber(args.mid(1), err);
+        return usage(err);
+    }
     // Drawing text and pictures needs a platform plugin, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("check"))
-        return check(args[1], err);
-    if (!args.isEmpty() && args[0] == QLatin1String("renumber"))
-        return renumber(args.mid(1), err);
-    if (args.size() < 2 || args.size() > 3 || args[0] != QLatin1String("pdf"))
+    if (args.size() < 2 || args.size() > 3)
         return usage(err);
     const QString workspace = args[1];
     const QString output =
