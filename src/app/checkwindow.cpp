@@ -20,6 +20,8 @@ CheckWindow::CheckWindow(QWidget *parent) : QDialog(parent)
     Table1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table1->setSelectionMode(QAbstractItemView::SingleSelection);
     Table1->verticalHeader()->hide();
+    // One line of text per finding, so that a long list reads at a glance.
+    Table1->verticalHeader()->setDefaultSectionSize(Table1->fontMetrics().height() + 6);
     Table1->horizontalHeader()->setStretchLastSection(true);
     Table1->setWordWrap(false);
     auto *layout = new QVBoxLayout(this);
@@ -27,7 +29,7 @@ CheckWindow::CheckWindow(QWidget *parent) : QDialog(parent)
     layout->addWidget(Table1);
     connect(Table1, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { Table1DblClick(row); });
-    resize(760, 420);
+    resize(780, 480);
 }
 
 void CheckWindow::showFindings(const QList<CheckFinding> &findings)
