@@ -38,6 +38,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 TForm1 *Form1 = nullptr;
 
@@ -403,6 +404,19 @@ void TForm1::CheckCatalog1Click()
 void TForm1::goToFinding(const CheckFinding &finding)
 {
     guarded(this, [&] {
+        if (finding.kind == FindingKind::NoPartsList) {
+            // Its place is the assembly's node in the tree.
+            N10Click();
+            const QString stem = finding.stem.toCaseFolded();
+            for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+                if (Renfile(NodeField((*it)->text(0), 2)).toCaseFolded() == stem) {
+                    TreeView1->setCurrentItem(*it);
+                    TreeView1->scrollToItem(*it);
+                    return;
+                }
+            }
+            return;
+        }
         if (finding.partsList.isEmpty())
             return;
         Sp1Click();

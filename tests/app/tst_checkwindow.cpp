@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace {
@@ -24,13 +25,15 @@ const QStringList PartsList{QStringLiteral("1|А.01|Корпус|1|шт|"),
                             QStringLiteral("3|Болт М8|Болт|2|шт|")};
 
 // Assembly "А": position 3 is called out nowhere, call-out 7 is in no line;
-// "Д_SP.Dat" belongs to no node of the tree and has no pictures.
+// "Д_SP.Dat" belongs to no node of the tree and has no pictures; assembly
+// "Б" of the tree has no parts list.
 void fillWorkspace(ProgramFixture &program)
 {
     program.addNoneJpg();
     QStringList tree{QStringLiteral("Изделие"), QStringLiteral("\t|А|Изделие А|1|шт|")};
     for (const QString &line : PartsList)
         tree.append(QStringLiteral("\t\t") + line);
+    tree += QStringList{QStringLiteral("|Б|Стойка|1|шт|"), QStringLiteral("\t1|Б.1|Лапа|1|шт|")};
     writeTextLines(program.path(QStringLiteral("Tree.dat")), tree);
     QDir(program.baseDir()).mkpath(QStringLiteral("SP"));
     QDir(program.baseDir()).mkpath(QStringLiteral("DATA"));
@@ -143,15 +146,21 @@ void TestCheckWindow::menuShowsFindingsInTheirWindow()
     QCOMPARE(rowTexts(window->Table1),
              QStringList({QStringLiteral("Позиция без выноски\tА\t3"),
                           QStringLiteral("Выноска без строки\tА\tА_Общий вид.Jpg: 7"),
+                          QStringLiteral("Нет файла SP\tБ\tБ_SP.Dat"),
                           QStringLiteral("Файл SP не из дерева\tД\tД_SP.Dat"),
                           QStringLiteral("Нет общего вида\tД\tД_Общий вид.Jpg")}));
-    QVERIFY(window->Label1->text().contains(u'4'));
+    QVERIFY(window->Label1->text().contains(u'5'));
 
     // Mended on disk, checked again: the same window, now empty.
     writeTextLines(program.path(QStringLiteral("DATA/А_Общий вид.Dat")),
                    {QStringLiteral("&10*10*50*50*1"), QStringLiteral("&60*10*90*50*2"),
                     QStringLiteral("&100*10*150*50*3")});
     QFile::remove(program.path(QStringLiteral("SP/Д_SP.Dat")));
+    writeTextLines(program.path(QStringLiteral("SP/Б_SP.Dat")),
+                   {QStringLiteral("1|Б.1|Лапа|1|шт|")});
+    writeJpeg(program.path(QStringLiteral("Pic/Б/Б_Общий вид.Jpg")), 300, 200);
+    writeTextLines(program.path(QStringLiteral("DATA/Б_Общий вид.Dat")),
+                   {QStringLiteral("&1*1*2*2*1")});
     QCOMPARE(runCheck(form), window);
     QCOMPARE(window->Table1->rowCount(), 0);
     QVERIFY(window->Label1->text().contains(QStringLiteral("Замечаний нет")));
@@ -186,6 +195,11 @@ void TestCheckWindow::doubleClickSelectsThePartsList()
     doubleClickRow(window->Table1, rowWith(window->Table1, QStringLiteral("3")));
     QCOMPARE(form->FileListBox1->fileName(), QStringLiteral("А_SP.Dat"));
     QCOMPARE(form->ListBox1->count(), 3);
+    // An assembly without a parts list is shown in the tree.
+    doubleClickRow(window->Table1, rowWith(window->Table1, QStringLiteral("Б_SP.Dat")));
+    QVERIFY(form->TreeView1->isVisible());
+    QVERIFY(form->TreeView1->currentItem());
+    QCOMPARE(form->TreeView1->currentItem()->text(0), QStringLiteral("|Б|Стойка|1|шт|"));
     QCOMPARE(seenMessages(), QStringList());
 }
 
