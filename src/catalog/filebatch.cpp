@@ -4,8 +4,6 @@
 #include "textfile.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -24,22 +22,9 @@ std::filesystem::path fsPath(const QString &path)
 
 void writePending(const FileReplacement &file)
 {
-    const QString pending = pendingPath(file.path);
-    if (QFileInfo(pending).isDir())
-        throw IpcatError(
-            QStringLiteral("Не удаётся записать файл \"%1\": это папка.").arg(pending));
-    QFile out(pending);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw IpcatError(
-            QStringLiteral("Не удаётся записать файл \"%1\": %2").arg(pending, out.errorString()));
-    if (out.write(file.newBytes) != file.newBytes.size() || !out.flush()) {
-        const QString message = writeFailureMessage(pending, out.error(), errno, out.errorString());
-        out.close();
-        QFile::remove(pending);
-        throw IpcatError(message);
-    }
-    out.close();
+    // The new text goes to disk whole before any file is replaced by it; a
+    // folder standing at its path is refused by the writer.
+    writeFileAtomically(pendingPath(file.path), file.newBytes);
 }
 
 // Renames over the old file in one step where the system allows it, so that

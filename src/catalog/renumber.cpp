@@ -86,6 +86,9 @@ private:
         const QString name = m_files.partsListOf(m_stem);
         if (name.isEmpty())
             return;
+        // The pictures are found under the stem as the parts list spells it,
+        // as the browser finds them, whatever letter case was asked for.
+        m_stem = browserStem(name);
         m_partsListPath = m_files.spDir() + name;
         const QStringList lines = readTextLines(m_partsListPath);
         for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -63,6 +63,7 @@ class TestRenumber : public QObject
 private slots:
     void renumbersEveryPlace();
     void swapsTwoPositions();
+    void stemInOtherLetterCase();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void failureAtAnyFileChangesNothing_data();
@@ -119,6 +120,18 @@ void TestRenumber::swapsTwoPositions()
     QCOMPARE(fileLines(f.annotationPath(QStringLiteral("А_Общий вид"))),
              QStringList({callout("10"), QStringLiteral("&+5*007*30*40*2"), callout("1"),
                           QStringLiteral("!1*2*3*4*1*2@А_Вид В.Jpg")}));
+    QCOMPARE(checkCatalog(f.root()), QList<CheckFinding>());
+}
+
+void TestRenumber::stemInOtherLetterCase()
+{
+    CatalogFixture f;
+    writeAssembly(f);
+    // The parts list is found whatever the case; its pictures must be too.
+    QCOMPARE(
+        renumberPosition(f.root(), QStringLiteral("а"), QStringLiteral("2"), QStringLiteral("5"))
+            .size(),
+        4);
     QCOMPARE(checkCatalog(f.root()), QList<CheckFinding>());
 }
 
