@@ -15,8 +15,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
