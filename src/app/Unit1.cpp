@@ -4,10 +4,13 @@
 #include "Unit11.h"
 #include "Unit8.h"
 #include "builder/Unit4.h"
+#include "catalog/catalogcheck.h"
 #include "catalog/error.h"
 #include "catalog/nodetext.h"
+#include "catalog/renumber.h"
 #include "catalog/textfile.h"
 #include "catalogpdf.h"
+#include "checkwindow.h"
 #include "editor/Unit7.h"
 #include "pictures.h"
 #include "platform/drawingsurface.h"
@@ -17,6 +20,7 @@
 #include "platform/panels.h"
 #include "platform/picturebox.h"
 #include "platform/pictureview.h"
+#include "platform/textentry.h"
 #include "platform/treewidget.h"
 #include "platform/workspace.h"
 #include "platform/workspacechoice.h"
@@ -40,6 +44,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 TForm1 *Form1 = nullptr;
 
@@ -133,6 +138,9 @@ void TForm1::buildMenu()
             &QAction::triggered, this, &TForm1::Search2Click);
     connect(addItem(upload, QStringLiteral("CatalogPdf1"), QStringLiteral("Каталог в PDF"), true),
             &QAction::triggered, this, &TForm1::CatalogPdf1Click);
+    connect(
+        addItem(upload, QStringLiteral("CheckCatalog1"), QStringLiteral("Проверить каталог"), true),
+        &QAction::triggered, this, &TForm1::CheckCatalog1Click);
 }
 
 void TForm1::buildToolBar()
@@ -225,6 +233,15 @@ void TForm1::buildPanels()
     connect(FileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu1->popup(FileListBox1->viewport()->mapToGlobal(at));
     });
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Renumber1 = PopupMenu2->addAction(QStringLiteral("Перенумеровать позицию…"));
+    Renumber1->setObjectName(QStringLiteral("Renumber1"));
+    connect(Renumber1, &QAction::triggered, this, &TForm1::Renumber1Click);
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(ListBox1->viewport()->mapToGlobal(at)); });
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -460,6 +477,94 @@ void TForm1::About1Click()
 void TForm1::CatalogPdf1Click()
 {
     guarded(this, [&] { exportCatalogPdf(this, BaseDir, GenDir); });
+}
+
+void TForm1::CheckCatalog1Click()
+{
+    guarded(this, [&] {
+        const QList<CheckFinding> findings = checkCatalog(BaseDir);
+        if (!FormCheck) {
+            FormCheck = new CheckWindow(this);
+            connect(FormCheck, &CheckWindow::goTo, this, &TForm1::goToFinding);
+        }
+        FormCheck->showFindings(findings);
+        FormCheck->show();
+        FormCheck->raise();
+        FormCheck->activateWindow();
+    });
+}
+
+void TForm1::goToFinding(const CheckFinding &finding)
+{
+    guarded(this, [&] {
+        if (finding.kind == FindingKind::NoPartsList) {
+            // Its place is the assembly's node in the tree.
+            N10Click();
+            const QString stem = finding.stem.toCaseFolded();
+            for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+                if (Renfile(NodeField((*it)->text(0), 2)).toCaseFolded() == stem) {
+                    TreeView1->setCurrentItem(*it);
+                    TreeView1->scrollToItem(*it);
+                    return;
+                }
+            }
+            return;
+        }
+        if (finding.partsList.isEmpty())
+            return;
+        Sp1Click();
+        const auto items = FileListBox1->findItems(finding.partsList, Qt::MatchExactly);
+        if (items.isEmpty())
+            throw IpcatError(QStringLiteral("Файла \"%1\" больше нет в папке \"%2\".")
+                                 .arg(finding.partsList, QDir::toNativeSeparators(SpDir)));
+        FileListBox1->setItemIndex(FileListBox1->row(items.first()));
+        showSelectedFile();
+        if (finding.picture.isEmpty())
+            return;
+        QStringList specLines;
+        for (int i = 0; i < ListBox1->count(); ++i)
+            specLines.append(ListBox1->item(i)->text());
+        Form7->openPicture(finding.picture, specLines, EditorMode::StoredMarks);
+    });
+}
+
+void TForm1::Renumber1Click()
+{
+    guarded(this, [&] {
+        const QString file = selectedSpecFile();
+        const QListWidgetItem *line = ListBox1->currentItem();
+        if (!line || !line->isSelected())
+            throw IpcatError(QStringLiteral("Сначала выберите строку с позицией."));
+        const QString from = NodeField(line->text(), 1);
+        const int row = ListBox1->row(line);
+        // Cancelling the box gives the old number back: nothing to do.
+        const QString to = askText(this, QStringLiteral("Перенумеровать позицию"),
+                                   QStringLiteral("Новая позиция вместо \"%1\":").arg(from), from,
+                                   EntryText::Node);
+        if (to == from)
+            return;
+        const QList<RenumberedFile> changed =
+            renumberPosition(BaseDir, browserStem(file), from, to);
+        showSelectedFile();
+        if (row < ListBox1->count())
+            ListBox1->setCurrentRow(row);
+        if (TreeView1->topLevelItemCount() > 0 &&
+            QFileInfo::exists(BaseDir + QStringLiteral("Tree.dat")))
+            loadCatalogTree();
+        QStringList lines;
+        const QDir base(BaseDir);
+        for (const RenumberedFile &changedFile : changed)
+            lines.append(QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(base.relativeFilePath(changedFile.path)),
+                QString::number(changedFile.changes)));
+        QMessageBox done(QMessageBox::Information, QStringLiteral("Перенумеровать позицию"),
+                         QStringLiteral("Позиция \"%1\" теперь \"%2\". Изменено (файл: строк):\n%3")
+                             .arg(from, to, lines.join(u'\n')),
+                         QMessageBox::Ok, this);
+        done.exec();
+        if (FormCheck && FormCheck->isVisible())
+            FormCheck->showFindings(checkCatalog(BaseDir));
+    });
 }
 
 void TForm1::FileListBox1Click()
