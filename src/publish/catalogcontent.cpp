@@ -6,10 +6,12 @@
 #include "catalog/specfile.h"
 #include "catalog/textfile.h"
 #include "catalog/treefile.h"
+#include "catalog/workspacefiles.h"
 #include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <map>
 
@@ -36,8 +38,20 @@ QString existingFile(const QString &folder, const QString &name)
 }
 
 // The assembly's pictures, the general view first, and what is missing about them.
+// The annotation files that belong to some picture of the workspace, case-folded:
+// "А_Б_Общий вид.Dat" starts like a file of assembly "А" but is "А_Б"'s.
+QSet<QString> claimedAnnotations(const QString &workspace)
+{
+    WorkspaceFiles files(workspace);
+    QSet<QString> claimed;
+    for (const QString &folder : files.pictureFolders())
+        for (const QString &picture : files.pictures(folder))
+            claimed.insert((annotationStem(picture) + QStringLiteral(".Dat")).toCaseFolded());
+    return claimed;
+}
+
 void collectFigures(CatalogEntry &entry, const QString &stem, const QString &picDir,
-                    const QString &dataDir, int &nextFigure)
+                    const QString &dataDir, const QSet<QString> &claimed, int &nextFigure)
 {
     QStringList pictures;
     if (isFolderStem(stem)) {
@@ -64,8 +78,9 @@ void collectFigures(CatalogEntry &entry, const QString &stem, const QString &pic
     if (pictures.isEmpty())
         entry.notes.append(QStringLiteral("Нет изображений сборки."));
     for (const QString &orphan : annotations)
-        entry.notes.append(
-            QStringLiteral("Файл позиций \"%1\" есть, а его изображения нет.").arg(orphan));
+        if (!claimed.contains(orphan.toCaseFolded()))
+            entry.notes.append(
+                QStringLiteral("Файл позиций \"%1\" есть, а его изображения нет.").arg(orphan));
 }
 
 QList<CatalogEntry> collectEntries(const CatalogTree &tree, const QString &workspace,
@@ -75,6 +90,7 @@ QList<CatalogEntry> collectEntries(const CatalogTree &tree, const QString &works
     const QString picDir = workspace + QStringLiteral("Pic/");
     const QString dataDir = workspace + QStringLiteral("DATA/");
     QList<CatalogEntry> entries;
+    const QSet<QString> claimed = claimedAnnotations(workspace);
     std::vector<std::optional<double>> multipliers; // by depth
     int nextFigure = 1;
     forEachPreOrder(tree, [&](const TreeNode &node, int depth) {
@@ -121,7 +137,7 @@ QList<CatalogEntry> collectEntries(const CatalogTree &tree, const QString &works
             } catch (const IpcatError &error) {
                 entry.notes.append(error.message());
             }
-            collectFigures(entry, browserStem(specName), picDir, dataDir, nextFigure);
+            collectFigures(entry, browserStem(specName), picDir, dataDir, claimed, nextFigure);
         }
         entries.append(entry);
     });

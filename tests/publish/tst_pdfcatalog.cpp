@@ -134,6 +134,7 @@ private slots:
     void cancelLeavesTheOldFile();
     void windowCancelLeavesGen();
     void fullDiskSaysSo();
+    void nestedStemsOwnTheirMarks();
     void toolExitCodes_data();
     void toolExitCodes();
     void mainWindowWritesIntoGen();
@@ -560,6 +561,32 @@ void TestPdfCatalog::fullDiskSaysSo()
              qPrintable(message));
     QCOMPARE(old, QByteArray("old catalogue"));
     QCOMPARE(left, QStringList{QStringLiteral("Каталог.pdf")});
+}
+
+// An assembly "А" and another "А_Б": the second's annotation file starts
+// like a file of the first but is no orphan of it.
+void TestPdfCatalog::nestedStemsOwnTheirMarks()
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    writeTextLines(root.filePath(QStringLiteral("Tree.dat")),
+                   {QStringLiteral("Изделие"), QStringLiteral("\t1|А|Узел|1|шт|"),
+                    QStringLiteral("\t\t1|А.1|Деталь|1|шт|"),
+                    QStringLiteral("\t2|А_Б|Узел Б|1|шт|"),
+                    QStringLiteral("\t\t1|Б.1|Деталь|1|шт|")});
+    QVERIFY(root.mkpath(QStringLiteral("SP")) && root.mkpath(QStringLiteral("DATA")));
+    for (const QString &stem : {QStringLiteral("А"), QStringLiteral("А_Б")}) {
+        WriteSpecFile({QStringLiteral("1|%1.1|Деталь|1|шт|").arg(stem)}, stem,
+                      root.filePath(QStringLiteral("SP/")));
+        QVERIFY(root.mkpath(QStringLiteral("Pic/") + stem));
+        savePicture(root.filePath(QStringLiteral("Pic/%1/%1_Общий вид.Jpg").arg(stem)), Qt::white);
+        writeTextLines(root.filePath(QStringLiteral("DATA/%1_Общий вид.Dat").arg(stem)),
+                       {QStringLiteral("&10*10*50*50*1")});
+    }
+    const PdfCatalogResult result =
+        writePdfCatalog(dir.path(), root.filePath(QStringLiteral("c.pdf")));
+    QVERIFY(result.written);
+    QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join(u'\n')));
 }
 
 void TestPdfCatalog::toolExitCodes_data()
