@@ -24,17 +24,19 @@ void ProgramFixture::addNoneJpg()
     QFile::copy(QStringLiteral(IPCAT_NONE_JPG), path("None.jpg"));
 }
 
-TForm1 *ProgramFixture::start()
+TForm1 *ProgramFixture::start(const QString &workspace)
 {
     // The recent workspaces of a test run stay in its folder, not the user's.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("settings"));
-    m_form = startProgram(path("ipcat"));
+    m_form = startProgram(path("ipcat"), workspace);
     return m_form;
 }
 
 void ProgramFixture::stop()
 {
-    if (m_form) {
+    // A switch of workspace starts the windows anew; the program runs while
+    // any main window does.
+    if (m_form || Form1) {
         stopProgram();
         m_form = nullptr;
     }

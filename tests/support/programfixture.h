@@ -20,7 +20,8 @@ public:
     // Copies the placeholder picture beside the executable, as the build does.
     void addNoneJpg();
 
-    TForm1 *start();
+    // Starts the program beside its executable here, or in `workspace`.
+    TForm1 *start(const QString &workspace = QString());
     void stop();
     TForm1 *form() const { return m_form; }
 
