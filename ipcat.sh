@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libqpdf-dev qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core fonts-wine qt6-translations-l10n)
-# The tests also cross-compile the archive's Windows adapter and read the
-# catalogue PDF as a reader does.
-[ "${1:-}" = test ] && packages+=(g++-mingw-w64-x86-64 poppler-utils)
+# The tests also cross-compile the archive's Windows adapter, read the
+# catalogue PDF as a reader does, and build and unpack the Debian package.
+[ "${1:-}" = test ] && packages+=(g++-mingw-w64-x86-64 poppler-utils dpkg-dev file desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -5,6 +5,7 @@
 #include "platform/workspacechoice.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -41,10 +42,15 @@ int main(int argc, char **argv)
     IpcatApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ipcat"));
     QCoreApplication::setApplicationVersion(QStringLiteral(IPCAT_VERSION));
+    // The icon the package installs in the desktop's theme.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ipcat")));
     const QString executable = QApplication::applicationFilePath();
-    const WorkspaceChoice choice =
-        chooseWorkspace(application.arguments().value(1), QFileInfo(executable).absolutePath(),
-                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString executableFolder = QFileInfo(executable).absolutePath();
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString argument = application.arguments().value(1);
+    const WorkspaceChoice choice = argument.isEmpty()
+                                       ? defaultWorkspace(executableFolder, perUser)
+                                       : chooseWorkspace(argument, executableFolder, perUser);
     TForm1 *form = startProgram(executable, choice.folder);
     if (!choice.notice.isEmpty()) {
         // Once the main window shows, so the message has its parent on screen.

@@ -66,3 +66,16 @@ QString programDataFile(const QString &executableFolder, const QString &name)
     }
     return QString();
 }
+
+bool isInstalledLayout(const QString &executableFolder)
+{
+    return QFileInfo(QDir(executableFolder).filePath(QStringLiteral("../share/ipcat"))).isDir();
+}
+
+WorkspaceChoice defaultWorkspace(const QString &executableFolder, const QString &perUserFolder)
+{
+    const bool installed = isInstalledLayout(executableFolder);
+    return chooseWorkspace(QString(), executableFolder, perUserFolder, [&](const QString &folder) {
+        return !(installed && folder == executableFolder) && folderIsWritable(folder);
+    });
+}

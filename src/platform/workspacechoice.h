@@ -26,3 +26,11 @@ chooseWorkspace(const QString &argument, const QString &executableFolder,
 // A file the program ships with: beside the executable, else in the installed
 // data folder (../share/ipcat from the executable); empty when in neither.
 QString programDataFile(const QString &executableFolder, const QString &name);
+
+// True when the executable lies as a package installs it: its data in
+// ../share/ipcat. Such a program never works in its own folder.
+bool isInstalledLayout(const QString &executableFolder);
+
+// The workspace of a program started without a folder: the executable's
+// when it may work there, else the user's (made when missing).
+WorkspaceChoice defaultWorkspace(const QString &executableFolder, const QString &perUserFolder);

@@ -4,11 +4,17 @@
 #include "catalog/error.h"
 #include "catalog/strtoint.h"
 #include "catalog/textfile.h"
+#include "ipcatversion.h"
+#include "platform/workspace.h"
+#include "platform/workspacechoice.h"
 #include "search/archivedatabase.h"
 #include "search/localarchive.h"
 #include "search/structurefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
@@ -22,7 +28,9 @@ const char Usage[] = R"(Использование: ipcat-archive [--archive Ф�
   extract НОМЕР ФАЙЛ          записать занесённый файл с этим номером в ФАЙЛ
   extract [--version N] ОБОЗНАЧЕНИЕ ИМЯ ФАЙЛ
                               записать файл ИМЯ объекта в ФАЙЛ: версию N или последнюю
-Архив по умолчанию: archive.sqlite в папке программы.
+  --workspace ПАПКА           архив рабочей папки (по умолчанию папка программы,
+                              у установленной программы - папка пользователя)
+Архив по умолчанию: archive.sqlite в рабочей папке.
 )";
 
 struct UsageError {
@@ -128,6 +136,28 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    if (arguments.value(0) == QLatin1String("--version")) {
+        out << "ipcat-archive " << IPCAT_VERSION << Qt::endl;
+        return 0;
+    }
+    // The archive lies in the workspace, as the program's does.
+    QCoreApplication::setApplicationName(QStringLiteral("ipcat"));
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--workspace")); at >= 0) {
+        const QString folder = arguments.value(at + 1);
+        arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            err << "ipcat-archive: " << QStringLiteral("Рабочей папки \"%1\" нет.").arg(folder)
+                << Qt::endl;
+            return 2;
+        }
+        BaseDir = QDir(folder).absolutePath() + u'/';
+    } else {
+        const WorkspaceChoice choice =
+            defaultWorkspace(QCoreApplication::applicationDirPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        if (!choice.folder.isEmpty())
+            BaseDir = choice.folder + u'/';
+    }
     if (arguments.value(0) == QLatin1String("--help")) {
         out << QString::fromUtf8(Usage);
         return 0;

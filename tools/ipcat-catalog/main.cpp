@@ -4,12 +4,15 @@
 #include "catalog/catalogcheck.h"
 #include "catalog/error.h"
 #include "catalog/renumber.h"
+#include "ipcatversion.h"
 #include "publish/pdfcatalog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -74,6 +77,10 @@ int renumber(QStringList args, QTextStream &err)
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("ipcat-catalog %s\n", IPCAT_VERSION);
+        return 0;
+    }
     // Only the PDF draws; the check and the renumbering read and write text
     // and need no platform plugin at all.
     if (argc < 2 || qstrcmp(argv[1], "pdf") != 0) {
