@@ -5,9 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core fonts-wine qt6-translations-l10n)
-# The tests also cross-compile the archive's Windows adapter and read the
-# catalogue PDF as a reader does.
-[ "${1:-}" = test ] && packages+=(g++-mingw-w64-x86-64 poppler-utils)
+# The tests also cross-compile the archive's Windows adapter, read the
+# catalogue PDF as a reader does and open the HTML catalogue in Chromium
+# (npm fetches playwright-core, which drives it; an npm already there will do).
+if [ "${1:-}" = test ]; then
+    packages+=(g++-mingw-w64-x86-64 poppler-utils chromium)
+    command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -50,6 +54,9 @@ run)
     ;;
 test)
     "$cmake" --build build
+    if [ ! -d tests/browser/node_modules ]; then
+        (cd tests/browser && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    fi
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure
     ;;

@@ -7,6 +7,7 @@
 #include "catalog/error.h"
 #include "catalog/nodetext.h"
 #include "catalog/textfile.h"
+#include "cataloghtml.h"
 #include "catalogpdf.h"
 #include "editor/Unit7.h"
 #include "pictures.h"
@@ -113,6 +114,8 @@ void TForm1::buildMenu()
             &QAction::triggered, this, &TForm1::Search2Click);
     connect(addItem(upload, QStringLiteral("CatalogPdf1"), QStringLiteral("Каталог в PDF"), true),
             &QAction::triggered, this, &TForm1::CatalogPdf1Click);
+    connect(addItem(upload, QStringLiteral("CatalogHtml1"), QStringLiteral("Каталог в HTML"), true),
+            &QAction::triggered, this, &TForm1::CatalogHtml1Click);
 }
 
 void TForm1::buildToolBar()
@@ -367,6 +370,11 @@ void TForm1::Search2Click()
 void TForm1::CatalogPdf1Click()
 {
     guarded(this, [&] { exportCatalogPdf(this, BaseDir, GenDir); });
+}
+
+void TForm1::CatalogHtml1Click()
+{
+    guarded(this, [&] { exportCatalogHtml(this, BaseDir, GenDir); });
 }
 
 void TForm1::FileListBox1Click()

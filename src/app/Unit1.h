@@ -54,6 +54,7 @@ public slots:
     void Button3Click();
     void Search2Click();
     void CatalogPdf1Click();
+    void CatalogHtml1Click();
 
 private:
     void buildMenu();
