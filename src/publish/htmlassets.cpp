@@ -23,21 +23,30 @@ figcaption { text-align: center; margin-top: .4em; }
 .picture svg .callout text { fill: #fff; font-size: 14px; text-anchor: middle; dominant-baseline: central; }
 .picture svg .callout[aria-selected="true"] line { stroke: #e00000; stroke-width: 3; }
 .picture svg .callout[aria-selected="true"] circle:not(.hit) { fill: #e00000; }
+.picture svg .callout[aria-selected="true"] circle.hit { fill: rgba(255, 200, 0, .55); }
 .missing { line-height: 1.4; padding: 3em 1em; text-align: center; }
 .table { overflow-x: auto; }
 table { border-collapse: collapse; width: 100%; }
-th, td { border: 1px solid #9aa0a6; padding: .25em .5em; text-align: left; vertical-align: top; overflow-wrap: anywhere; }
-th { background: #eef1f4; }
-tr[data-pos] { cursor: pointer; scroll-margin: 5em; }
+th, td { border: 1px solid #9aa0a6; padding: .25em .5em; text-align: left; vertical-align: top; overflow-wrap: break-word; }
+th { background: #eef1f4; white-space: nowrap; }
+.parts td:first-child { white-space: nowrap; }
+tr[data-pos] { cursor: pointer; scroll-margin: 4em 0 .5em; }
 tr[data-pos]:focus { outline: 2px solid #0060c0; outline-offset: -2px; }
 tr[aria-selected="true"] { background: #ffe07a; }
 .contents { list-style: none; padding: 0; }
 .contents li { padding-left: calc((var(--depth) - 1) * 1.4em); margin: .15em 0; }
 .contents .section { font-weight: bold; margin-top: .6em; }
+thead th { position: sticky; top: 0; }
+@media (min-width: 1000px) {
+  main { max-width: 1800px; }
+  .sheet { display: grid; grid-template-columns: minmax(0, 3fr) minmax(0, 2fr); gap: 1.2em; align-items: start; }
+  .sheet > .table { position: sticky; top: 3.5em; max-height: calc(100vh - 4.5em); overflow: auto; margin-top: 1.2em; }
+}
 @media (max-width: 600px) {
   body { font-size: 14px; }
   main { padding: 0 .5em 2em; }
   th, td { padding: .2em .3em; }
+  th { white-space: normal; }
 }
 )css");
 }

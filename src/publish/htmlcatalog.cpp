@@ -74,10 +74,18 @@ public:
             body += QStringLiteral("<p class=\"note\">Примечание: %1</p>\n").arg(esc(text));
             problems.append(QStringLiteral("%1: %2").arg(e.title, text));
         }
+        QString figures;
         for (const CatalogFigure &f : e.figures)
-            body += figure(f, e.title);
-        if (!e.rows.isEmpty())
-            body += table(e.rows);
+            figures += figure(f, e.title);
+        const QString rows = e.rows.isEmpty() ? QString() : table(e.rows);
+        // On a wide screen the parts list stands beside the pictures, so that
+        // a call-out and its row are seen together.
+        if (!figures.isEmpty() && !rows.isEmpty())
+            body += QStringLiteral("<div class=\"sheet\">\n<div class=\"figures\">\n%1</div>\n%2"
+                                   "</div>\n")
+                        .arg(figures, rows);
+        else
+            body += figures + rows;
         write(pageName(index), page(e.title, body));
     }
 

@@ -107,6 +107,24 @@ test('a call-out selects its row, and a row its call-outs', async () => {
   await page.close();
 });
 
+test('the other end of a selection is scrolled into view', async () => {
+  const page = await pumpPage();
+  // On a phone the parts list comes below the pictures.
+  await page.setViewportSize({ width: 375, height: 700 });
+  const inView = (selector) => page.$eval(selector, (el) => {
+    const box = el.getBoundingClientRect();
+    return box.top >= 0 && box.bottom <= innerHeight;
+  });
+  await page.$eval('tr[data-pos="12"]', (row) => row.scrollIntoView());
+  assert.equal(await inView('svg [data-pos="12"]'), false);
+  await page.click('tr[data-pos="12"]');
+  assert.equal(await inView('svg [data-pos="12"]'), true);
+  assert.equal(await inView('tr[data-pos="12"]'), false);
+  await page.click('svg [data-pos="12"] text');
+  assert.equal(await inView('tr[data-pos="12"]'), true);
+  await page.close();
+});
+
 test('an address with a position selects it on opening', async () => {
   const page = await browser.context.newPage();
   const url = (await (async () => {
