@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core fonts-wine qt6-translations-l10n)
+packages=(cmake ninja-build g++ pkg-config libqpdf-dev qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core fonts-wine qt6-translations-l10n)
 # The tests also cross-compile the archive's Windows adapter, read the
 # catalogue PDF as a reader does and open the HTML catalogue in Chromium
 # (npm fetches playwright-core, which drives it; an npm already there will do).

@@ -51,3 +51,29 @@ inline double residentMegabytes()
 #endif
     return -1;
 }
+
+// The highest resident memory of this process in MB since the last
+// resetPeakResident() (Linux); -1 elsewhere.
+inline double peakResidentMegabytes()
+{
+#ifdef __linux__
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+    }
+#endif
+    return -1;
+}
+
+// Starts a new measure of peakResidentMegabytes() from what is resident now.
+inline void resetPeakResident()
+{
+#ifdef __linux__
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+#endif
+}

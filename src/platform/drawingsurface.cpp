@@ -91,6 +91,17 @@ void DrawingSurface::setImage(QImage *image)
 {
     finish();
     m_image = image;
+    m_vector = nullptr;
+    m_size = QSize();
+    m_changed = QRect();
+}
+
+void DrawingSurface::setPainter(QPainter *painter, QSize size)
+{
+    finish();
+    m_image = nullptr;
+    m_vector = painter;
+    m_size = size;
     m_changed = QRect();
 }
 
@@ -123,19 +134,22 @@ const QFontMetrics &DrawingSurface::metrics()
 
 QPainter *DrawingSurface::painter()
 {
-    if (!m_image || m_image->isNull())
+    QPainter *target = m_vector;
+    if (!target && (!m_image || m_image->isNull()))
         return nullptr;
-    if (!m_painter) {
+    if (!target && !m_painter) {
         m_painter = std::make_unique<QPainter>(m_image);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::TextAntialiasing, false);
     }
+    if (!target)
+        target = m_painter.get();
     QPen pen(m_penColor);
     pen.setWidth(m_penWidth);
     pen.setJoinStyle(Qt::MiterJoin);
-    m_painter->setPen(pen);
-    m_painter->setBrush(Qt::NoBrush);
-    return m_painter.get();
+    target->setPen(pen);
+    target->setBrush(Qt::NoBrush);
+    return target;
 }
 
 void DrawingSurface::finish()
@@ -215,9 +229,13 @@ void DrawingSurface::line(int x1, int y1, int x2, int y2)
     if (!p)
         return;
     double ax = x1, ay = y1, bx = x2, by = y2;
-    const double box = std::max(m_image->width(), m_image->height()) + m_penWidth + 16.0;
+    const double box = std::max(size().width(), size().height()) + m_penWidth + 16.0;
     if (!clipSegment(box, ax, ay, bx, by))
         return;
+    if (m_vector) {
+        p->drawLine(QPointF(ax, ay), QPointF(bx, by));
+        return;
+    }
     const QRect area = boundsOf(
         qint64(std::floor(std::min(ax, bx))), qint64(std::floor(std::min(ay, by))),
         qint64(std::ceil(std::max(ax, bx))), qint64(std::ceil(std::max(ay, by))), m_penWidth + 1);
@@ -292,7 +310,7 @@ void DrawingSurface::ellipse(int x1, int y1, int x2, int y2)
     const QRect area = boundsOf(x1, y1, x2, y2, m_penWidth + 1);
     keepBefore(area);
     constexpr int LargestStamp = 2048;
-    if (box.width() > LargestStamp || box.height() > LargestStamp) {
+    if (m_vector || box.width() > LargestStamp || box.height() > LargestStamp) {
         if (!m_brushClear)
             p->setBrush(m_brushColor);
         p->drawEllipse(box);
@@ -338,12 +356,13 @@ void DrawingSurface::text(int x, int y, const QString &text)
         return;
     const QFontMetrics &metrics = this->metrics();
     const qint64 height = metrics.height();
-    if (x >= m_image->width() || y >= m_image->height() || qint64(y) + height <= 0)
+    const QSize size = this->size();
+    if (x >= size.width() || y >= size.height() || qint64(y) + height <= 0)
         return;
     // Every glyph of the default face is at least a pixel wide, so no more
     // characters than the picture is wide can show; a huge label is cut.
     QString shown = text;
-    const qint64 room = qint64(m_image->width()) - std::min(x, 0) + 1;
+    const qint64 room = qint64(size.width()) - std::min(x, 0) + 1;
     if (shown.size() > room)
         shown.truncate(room);
     const int width = metrics.horizontalAdvance(shown);
@@ -354,7 +373,7 @@ void DrawingSurface::text(int x, int y, const QString &text)
     if (!m_brushClear)
         p->fillRect(cell, m_brushColor);
     constexpr qsizetype LongestStamp = 256;
-    if (shown.size() > LongestStamp) {
+    if (m_vector || shown.size() > LongestStamp) {
         p->setFont(font());
         p->setPen(m_fontColor);
         p->drawText(QPoint(x, y + metrics.ascent()), shown);

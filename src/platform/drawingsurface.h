@@ -30,6 +30,13 @@ public:
     void setImage(QImage *image);
     QImage *image() const { return m_image; }
 
+    // Draws through `painter` from now on, in the pixel coordinates of a
+    // picture of `size`, as shapes and text rather than pixels: a document
+    // scales the marks with the picture, and a reader can search the
+    // call-outs' numbers. The painter must outlive the surface's use of it;
+    // nothing is recorded or stamped in this mode.
+    void setPainter(QPainter *painter, QSize size);
+
     QColor penColor() const { return m_penColor; }
     void setPenColor(const QColor &color) { m_penColor = color; }
     int penWidth() const { return m_penWidth; }
@@ -75,6 +82,7 @@ public:
 
 private:
     QPainter *painter();
+    QSize size() const { return m_image ? m_image->size() : m_size; }
     void fillStraight(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
     const QFont &font();
     const QFontMetrics &metrics();
@@ -84,6 +92,9 @@ private:
 
     QImage *m_image = nullptr;
     std::unique_ptr<QPainter> m_painter;
+    // Set by setPainter(); m_image is then null.
+    QPainter *m_vector = nullptr;
+    QSize m_size;
     QColor m_penColor = Qt::black;
     int m_penWidth = 1;
     QColor m_brushColor = Qt::white;

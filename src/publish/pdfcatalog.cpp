@@ -2,19 +2,17 @@
 
 #include "catalogcontent.h"
 
+#include "jpegheader.h"
+#include "pdffinish.h"
+
 #include "catalog/error.h"
-#include "catalog/filenames.h"
-#include "catalog/nodetext.h"
-#include "catalog/specfile.h"
 #include "catalog/textfile.h"
-#include "catalog/treefile.h"
 #include "platform/drawingsurface.h"
-#include "platform/files.h"
 #include "platform/marks.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMap>
@@ -23,8 +21,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextOption>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <optional>
 
@@ -36,32 +36,69 @@ constexpr int Dpi = 72;
 const QRectF Frame(57, 14, 524, 800);
 const QRectF Body = Frame.adjusted(14, 14, -14, -30);
 
+// What a picture's header says, read once for both passes.
+struct PictureProbe {
+    // Invalid when the file gives no size: it cannot be shown.
+    QSize size;
+    // Set when the file's own bytes go into the PDF.
+    std::optional<JpegHeader> asIs;
+};
+
+PictureProbe probePicture(const QString &path, bool embedJpegAsIs)
+{
+    PictureProbe probe;
+    if (embedJpegAsIs) {
+        QFile file(path);
+        // The frame follows the metadata, which rarely passes 64 KB.
+        if (file.open(QIODevice::ReadOnly)) {
+            const std::optional<JpegHeader> header = readJpegHeader(file.read(256 * 1024));
+            // A file cut short would show a reader a broken picture; decoded,
+            // it shows what the editor shows.
+            const bool whole = file.seek(file.size() - 2) && file.read(2) == "\xff\xd9";
+            if (header && embedsAsIs(*header) && whole) {
+                probe.size = QSize(header->width, header->height);
+                probe.asIs = header;
+                return probe;
+            }
+        }
+    }
+    probe.size = QImageReader(path).size();
+    return probe;
+}
+
 class Renderer
 {
 public:
-    Renderer(QPdfWriter &writer, const QMap<int, int> &entryPages, int contentsPages)
-        : m_writer(writer), m_entryPages(entryPages), m_contentsPages(contentsPages)
+    // A renderer without `entryPages` only lays out: it finds where each
+    // entry starts and draws no picture.
+    Renderer(QPdfWriter &writer, std::map<QString, PictureProbe> &probes, bool embedJpegAsIs,
+             const QMap<int, int> *entryPages, int contentsPages)
+        : m_writer(writer), m_probes(probes), m_embedJpegAsIs(embedJpegAsIs),
+          m_entryPages(entryPages), m_contentsPages(contentsPages)
     {
     }
 
-    QMap<int, int> pages; // entry index -> page where it starts
+    QMap<int, int> pages; // entry index -> page where it starts, from 1
+    int indexPage = 0;
     QStringList problems;
+    QList<PdfEmbeddedJpeg> embedded;
 
     bool run(const QString &title, const QList<CatalogEntry> &entries,
-             const PdfCatalogProgress &progress, int done, int total)
+             const std::function<bool(int)> &progress)
     {
         if (!m_painter.begin(&m_writer))
             throw IpcatError(QStringLiteral("Не удалось начать запись PDF."));
         titlePage(title);
         contents(entries);
         for (int i = 0; i < entries.size(); ++i) {
-            if (progress && !progress(done + i, total)) {
+            if (progress && !progress(i)) {
                 m_painter.end();
                 return false;
             }
             pages[i] = m_page + 1;
             entry(entries[i]);
         }
+        indexPage = m_page + 1;
         index(entries);
         m_painter.end();
         return true;
@@ -151,7 +188,7 @@ private:
                 m_painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
                 m_painter.drawText(QRectF(Body.right() - 40, m_y, 40, 16),
                                    Qt::AlignRight | Qt::AlignVCenter,
-                                   QString::number(m_entryPages.value(i)));
+                                   QString::number(m_entryPages ? m_entryPages->value(i) : 0));
                 m_y += 16;
             }
         }
@@ -173,40 +210,82 @@ private:
             table(e.rows);
     }
 
+    const PictureProbe &probe(const QString &path)
+    {
+        auto found = m_probes.find(path);
+        if (found == m_probes.end())
+            found = m_probes.emplace(path, probePicture(path, m_embedJpegAsIs)).first;
+        return found->second;
+    }
+
+    bool drawing() const { return m_entryPages != nullptr; }
+
     void figure(const CatalogFigure &f, const QString &owner)
     {
         const QString caption =
             QStringLiteral("Рисунок %1 — %2").arg(QString::number(f.number), f.caption);
-        QImageReader reader(f.path);
-        QImage image = reader.read();
+        const PictureProbe &picture = probe(f.path);
         const double captionHeight = 20;
-        if (image.isNull()) {
+        if (!picture.size.isValid()) {
             room(120 + captionHeight);
-            const QRectF box(Body.left(), m_y, Body.width(), 120);
-            m_painter.drawRect(box);
-            m_painter.setFont(font(10));
-            m_painter.drawText(box.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
-                               QStringLiteral("Изображение не читается:\n%1").arg(f.path));
+            unreadable(QRectF(Body.left(), m_y, Body.width(), 120), f.path, owner);
             m_y += 124;
-            problems.append(
-                QStringLiteral("%1: изображение \"%2\" не читается.").arg(owner, f.path));
         } else {
-            image = image.convertToFormat(QImage::Format_RGB32);
-            if (!f.annotationPath.isEmpty())
-                drawMarks(image, f.annotationPath, owner);
             const double maxHeight = Body.height() * 0.7;
-            QSizeF size = QSizeF(image.size()).scaled(Body.width(), maxHeight, Qt::KeepAspectRatio);
+            const QSizeF size =
+                QSizeF(picture.size).scaled(Body.width(), maxHeight, Qt::KeepAspectRatio);
             room(size.height() + captionHeight);
-            m_painter.drawImage(QRectF(Body.left() + (Body.width() - size.width()) / 2, m_y,
-                                       size.width(), size.height()),
-                                image);
+            const QRectF target(Body.left() + (Body.width() - size.width()) / 2, m_y, size.width(),
+                                size.height());
+            if (drawing() && drawPicture(target, f.path, picture, owner) &&
+                !f.annotationPath.isEmpty())
+                drawMarks(target, picture.size, f.annotationPath, owner);
             m_y += size.height() + 4;
         }
         paragraph(caption, font(10), Qt::AlignHCenter);
         m_y += 6;
     }
 
-    void drawMarks(QImage &image, const QString &path, const QString &owner)
+    void unreadable(const QRectF &box, const QString &path, const QString &owner)
+    {
+        if (!drawing())
+            return;
+        m_painter.drawRect(box);
+        m_painter.setFont(font(10));
+        m_painter.drawText(box.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                           QStringLiteral("Изображение не читается:\n%1").arg(path));
+        problems.append(QStringLiteral("%1: изображение \"%2\" не читается.").arg(owner, path));
+    }
+
+    // A JPEG that goes in as it is gets a stand-in that the finishing step
+    // replaces; anything else is decoded and drawn. False when it cannot be.
+    bool drawPicture(const QRectF &target, const QString &path, const PictureProbe &picture,
+                     const QString &owner)
+    {
+        if (picture.asIs) {
+            const int key = int(embedded.size());
+            QImage standIn(standInSize(key), QImage::Format_Grayscale8);
+            standIn.fill(200);
+            m_painter.drawImage(target, standIn);
+            embedded.append({key, path, *picture.asIs});
+            return true;
+        }
+        QImageReader reader(path);
+        // The same guard against an absurd header as the editor's.
+        reader.setAllocationLimit(1024);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            unreadable(target, path, owner);
+            return false;
+        }
+        m_painter.drawImage(target, image.convertToFormat(QImage::Format_RGB32));
+        return true;
+    }
+
+    // The marks as shapes and text over the picture, in its pixels, by the
+    // editor's own drawing code.
+    void drawMarks(const QRectF &target, const QSize &size, const QString &path,
+                   const QString &owner)
     {
         QStringList lines;
         try {
@@ -215,16 +294,23 @@ private:
             problems.append(QStringLiteral("%1: %2").arg(owner, error.message()));
             return;
         }
-        DrawingSurface surface;
-        surface.setImage(&image);
-        for (const QString &line : lines) {
-            try {
-                DrawAnnotation(line, surface);
-            } catch (const IpcatError &error) {
-                problems.append(QStringLiteral("%1: %2: %3").arg(owner, path, error.message()));
+        m_painter.save();
+        m_painter.translate(target.topLeft());
+        m_painter.scale(target.width() / size.width(), target.height() / size.height());
+        m_painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
+        {
+            DrawingSurface surface;
+            surface.setPainter(&m_painter, size);
+            for (const QString &line : lines) {
+                try {
+                    DrawAnnotation(line, surface);
+                } catch (const IpcatError &error) {
+                    problems.append(QStringLiteral("%1: %2: %3").arg(owner, path, error.message()));
+                }
             }
+            surface.finish();
         }
-        surface.finish();
+        m_painter.restore();
     }
 
     // Column edges of the parts list, in points from the body's left edge.
@@ -302,7 +388,10 @@ private:
             for (const DesignationPlace &p : item.places) {
                 const QString where = p.figure ? QStringLiteral("Рис. %1").arg(p.figure)
                                                : entries[p.entry].designation;
-                places.append(QStringLiteral("%1, поз. %2").arg(where, p.position));
+                // Documents in a parts list have no position.
+                places.append(p.position.isEmpty()
+                                  ? where
+                                  : QStringLiteral("%1, поз. %2").arg(where, p.position));
             }
             QString total = item.total ? QStringLiteral("всего %1").arg(formatQuantity(*item.total))
                                        : QStringLiteral("всего не подсчитать");
@@ -316,8 +405,10 @@ private:
     }
 
     QPdfWriter &m_writer;
+    std::map<QString, PictureProbe> &m_probes;
+    bool m_embedJpegAsIs = true;
     QPainter m_painter;
-    QMap<int, int> m_entryPages;
+    const QMap<int, int> *m_entryPages = nullptr;
     int m_contentsPages = 1;
     bool m_started = false;
     int m_page = 0;
@@ -334,48 +425,97 @@ void setUp(QPdfWriter &writer, const QString &title)
 
 } // namespace
 
+// The bookmarks: the contents, the sections and assemblies as the tree nests
+// them, and the index.
+QList<PdfOutlineItem> outlineOf(const QList<CatalogEntry> &entries, const QMap<int, int> &pages,
+                                int indexPage)
+{
+    QList<PdfOutlineItem> top{{QStringLiteral("Содержание"), 1, {}}};
+    // The chain of open items, each with its depth.
+    std::vector<std::pair<int, QList<PdfOutlineItem> *>> open{{-1, &top}};
+    for (int i = 0; i < entries.size(); ++i) {
+        while (open.size() > 1 && open.back().first >= entries[i].depth)
+            open.pop_back();
+        QList<PdfOutlineItem> &siblings = *open.back().second;
+        siblings.append({entries[i].title, pages.value(i) - 1, {}});
+        open.emplace_back(entries[i].depth, &siblings.back().children);
+    }
+    top.append({QStringLiteral("Указатель обозначений"), indexPage - 1, {}});
+    return top;
+}
+
 PdfCatalogResult writePdfCatalog(const QString &workspace, const QString &outputPath,
-                                 const PdfCatalogProgress &progress)
+                                 const PdfCatalogProgress &progress,
+                                 const PdfCatalogOptions &options)
 {
     const CatalogContent content = collectCatalog(workspace);
     const QString &title = content.title;
     const QList<CatalogEntry> &entries = content.entries;
     const int perPage = Renderer::contentsPerPage();
     const int contentsPages = std::max<int>(1, int((entries.size() + perPage - 1) / perPage));
-    const int total = int(entries.size()) * 2;
+    std::map<QString, PictureProbe> probes;
+    int total = int(entries.size()) + 1;
+    const auto step = [&](int done) { return !progress || progress(done, total); };
 
-    // The first pass finds where each entry starts, for the contents.
-    QBuffer scratch;
-    scratch.open(QIODevice::WriteOnly);
+    // The first pass lays out without pictures to learn where each entry
+    // starts, for the contents; its pages are thrown away.
     QMap<int, int> pages;
     {
-        QPdfWriter writer(&scratch);
-        setUp(writer, title);
-        Renderer layout(writer, {}, contentsPages);
-        if (!layout.run(title, entries, progress, 0, total))
+        QTemporaryFile scratch;
+        if (!scratch.open())
+            throw IpcatError(
+                QStringLiteral("Не удалось создать временный файл: %1").arg(scratch.errorString()));
+        QPdfWriter layoutWriter(&scratch);
+        setUp(layoutWriter, title);
+        Renderer layout(layoutWriter, probes, options.embedJpegAsIs, nullptr, contentsPages);
+        if (!layout.run(title, entries, [&](int) { return step(0); }))
             return {};
         pages = layout.pages;
     }
-    scratch.close();
+
+    // The draft sits beside the output: the pictures it may hold can be large
+    // for a temporary folder in memory.
+    const auto failed = [&](const QFileDevice &file) {
+        return IpcatError(writeFailureMessage(outputPath, file.error(), errno, file.errorString()));
+    };
+    const QFileInfo output(outputPath);
+    QTemporaryFile draft(output.absolutePath() + QStringLiteral("/.ipcat-draft-XXXXXX.pdf"));
+    if (!draft.open())
+        throw failed(draft);
+    PdfCatalogResult result;
+    QList<PdfEmbeddedJpeg> embedded;
+    int indexPage = 0;
+    {
+        QPdfWriter writer(&draft);
+        setUp(writer, title);
+        Renderer renderer(writer, probes, options.embedJpegAsIs, &pages, contentsPages);
+        if (!renderer.run(title, entries, step))
+            return {};
+        result.problems = renderer.problems;
+        embedded = renderer.embedded;
+        indexPage = renderer.indexPage;
+    }
+    // Qt's writer does not report a failed write; the file does.
+    if (!draft.flush() || draft.error() != QFileDevice::NoError)
+        throw failed(draft);
+    total += int(embedded.size());
+    int done = int(entries.size());
 
     QSaveFile file(outputPath);
     if (!file.open(QIODevice::WriteOnly))
-        throw IpcatError(QStringLiteral("Не удалось записать файл \"%1\": %2")
-                             .arg(outputPath, file.errorString()));
-    PdfCatalogResult result;
-    {
-        QPdfWriter writer(&file);
-        setUp(writer, title);
-        Renderer renderer(writer, pages, contentsPages);
-        if (!renderer.run(title, entries, progress, int(entries.size()), total)) {
+        throw failed(file);
+    try {
+        if (!finishPdf(draft.fileName(), embedded, outlineOf(entries, pages, indexPage), file,
+                       [&] { return step(done++); })) {
             file.cancelWriting();
             return {};
         }
-        result.problems = renderer.problems;
+    } catch (const IpcatError &) {
+        file.cancelWriting();
+        throw;
     }
     if (!file.commit())
-        throw IpcatError(QStringLiteral("Не удалось записать файл \"%1\": %2")
-                             .arg(outputPath, file.errorString()));
+        throw failed(file);
     result.written = true;
     return result;
 }

@@ -15,8 +15,15 @@ struct PdfCatalogResult {
 // Called before each step; returning false cancels.
 using PdfCatalogProgress = std::function<bool(int done, int total)>;
 
+struct PdfCatalogOptions {
+    // JPEG files go into the PDF as they are (no decoding, no loss); off, every
+    // picture is decoded and compressed anew, as Qt's writer does.
+    bool embedJpegAsIs = true;
+};
+
 // Writes the catalogue of the workspace folder `workspace` (holding "Tree.dat",
 // "SP", "Pic", "DATA") to `outputPath`, replacing it atomically. No tree file
 // or an output that cannot be written is an error naming the file.
 PdfCatalogResult writePdfCatalog(const QString &workspace, const QString &outputPath,
-                                 const PdfCatalogProgress &progress = {});
+                                 const PdfCatalogProgress &progress = {},
+                                 const PdfCatalogOptions &options = {});

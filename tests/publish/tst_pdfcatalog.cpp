@@ -3,6 +3,7 @@
 #include "catalog/specfile.h"
 #include "catalog/textfile.h"
 #include "catalog/treefile.h"
+#include "jpegbytes.h"
 #include "modal.h"
 #include "programfixture.h"
 #include "publish/catalogcontent.h"
@@ -11,13 +12,19 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -37,6 +44,7 @@ QStringList treeLines()
             QStringLiteral("\t\t\t2|НЦ-50.10.002|%1|1|шт|").arg(LongName),
             QStringLiteral("\t\t\t3|Болт М10-6g.10|Болт|4|шт|"),
             QStringLiteral("\t\t\t4|А.2|Прокладка|3|шт|"),
+            QStringLiteral("\t\t\t5|Г.1|Герметик|0,25|кг|"),
             QStringLiteral("\t\t2|%1|Вал в сборе|1|шт|").arg(Shaft),
             QStringLiteral("\t\t\t1|НЦ-50.20.001|Вал|1|шт|"),
             QStringLiteral("\t\t\t2|Болт М10-6g.10|Болт|6|шт|"),
@@ -121,7 +129,11 @@ private slots:
     void pagesAreA4();
     void contentsPointsAtTheHeadings();
     void marksAreWhereTheFileSays();
+    void outlineFollowsTheTree();
+    void picturesGoInAsTheyAre();
     void cancelLeavesTheOldFile();
+    void windowCancelLeavesGen();
+    void fullDiskSaysSo();
     void toolExitCodes_data();
     void toolExitCodes();
     void mainWindowWritesIntoGen();
@@ -217,6 +229,8 @@ void TestPdfCatalog::readerGetsEveryText()
         // Two of the casing, four bolts each, and six in the shaft.
         QStringLiteral("Болт М10-6g.10 — Рис. 1, поз. 3; НЦ-50.20.000, поз. 2; всего 14"),
         QStringLiteral("А.2 — Рис. 1, поз. 4; всего 6"),
+        // Two casings of a quarter each, written the Russian way.
+        QStringLiteral("Г.1 — Рис. 1, поз. 5; всего 0,5"),
         QStringLiteral("А.10 — НЦ-50.20.000, поз. 3; всего не подсчитать (не в счёте: по месту)"),
     };
     for (const QString &line : expected)
@@ -314,32 +328,230 @@ void TestPdfCatalog::marksAreWhereTheFileSays()
     QVERIFY(picture.width() > 400);
     QVERIFY(!marks.isEmpty());
     const double scale = picture.width() / 600.0;
-    // The numbered discs of the two call-outs sit at (300, 200) and (400, 300)
-    // of the picture: the blue they make is centred between them.
-    const QPointF centre = QRectF(marks).center();
-    const QPointF expected = QPointF(picture.topLeft()) + QPointF(350, 250) * scale;
-    QVERIFY2((centre - expected).manhattanLength() <= 8,
-             qPrintable(QStringLiteral("%1,%2 instead of %3,%4")
-                            .arg(QString::number(centre.x()), QString::number(centre.y()),
-                                 QString::number(expected.x()), QString::number(expected.y()))));
-    QVERIFY(marks.width() < 200 * scale + 60);
+    // Blue within a few pixels of a point of the picture.
+    const auto blueNear = [&](QPointF at) {
+        const QPoint centre = (QPointF(picture.topLeft()) + at * scale).toPoint();
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const QColor c = shot.pixelColor(centre.x() + dx, centre.y() + dy);
+                if (c.blue() > 180 && c.red() < 90 && c.green() < 90)
+                    return true;
+            }
+        return false;
+    };
+    // Both call-outs: the leaders start at (100, 100) and (120, 300), the
+    // numbered discs sit at (300, 200) and (400, 300); nothing blue elsewhere.
+    for (const QPointF at : {QPointF(100, 100), QPointF(120, 300),
+                             QPointF(300, 200) + QPointF(0, 9), QPointF(400, 300) + QPointF(0, 9)})
+        QVERIFY2(blueNear(at),
+                 qPrintable(QStringLiteral("no mark at %1,%2")
+                                .arg(QString::number(at.x()), QString::number(at.y()))));
+    for (const QPointF at : {QPointF(500, 100), QPointF(50, 350), QPointF(550, 380)})
+        QVERIFY(!blueNear(at));
+    QVERIFY(marks.width() < 330 * scale);
 }
 
+// The bookmarks as a reader lists them: the contents, the section with its
+// assemblies nested under it, the index, each leading to its heading's page.
+void TestPdfCatalog::outlineFollowsTheTree()
+{
+    const QString pdftohtml = QStandardPaths::findExecutable(QStringLiteral("pdftohtml"));
+    const QStringList pages = pageTexts();
+    if (pdftohtml.isEmpty() || pages.isEmpty())
+        QSKIP("poppler-utils are not installed");
+    QProcess process;
+    process.start(pdftohtml, {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-q"),
+                              QStringLiteral("-stdout"), m_pdf});
+    QVERIFY(process.waitForFinished(60000));
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    QStringList outline; // "depth|title|page"
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("outline"))
+            ++depth;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("outline"))
+            --depth;
+        else if (xml.isStartElement() && xml.name() == QLatin1String("item")) {
+            const QString page = xml.attributes().value(QLatin1String("page")).toString();
+            outline.append(QStringLiteral("%1|%2|%3")
+                               .arg(QString::number(depth), xml.readElementText(), page));
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QStringList expected;
+    const auto headed = [&](int level, const QString &heading) {
+        qsizetype page = 0;
+        while (page < pages.size() && !pages[page].trimmed().startsWith(heading))
+            ++page;
+        expected.append(QStringLiteral("%1|%2|%3")
+                            .arg(QString::number(level), heading, QString::number(page + 1)));
+    };
+    expected.append(QStringLiteral("1|Содержание|2"));
+    headed(1, QStringLiteral("Основные узлы"));
+    headed(2, Casing + QStringLiteral(" Корпус в сборе"));
+    headed(2, Shaft + QStringLiteral(" Вал в сборе"));
+    headed(2, Coupling + QStringLiteral(" Муфта"));
+    headed(1, QStringLiteral("Указатель обозначений"));
+    QCOMPARE(outline, expected);
+}
+
+// JPEG files go into the file byte for byte; a picture a reader would show
+// otherwise than the editor does is decoded and drawn as the editor shows it.
+void TestPdfCatalog::picturesGoInAsTheyAre()
+{
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (pdfimages.isEmpty())
+        QSKIP("poppler-utils are not installed");
+    QTemporaryDir dir;
+    const QString stem = QStringLiteral("БМ-1.000");
+    QDir(dir.path()).mkpath(QStringLiteral("SP"));
+    QDir(dir.path()).mkpath(QStringLiteral("Pic/") + stem);
+    writeTextLines(dir.filePath(QStringLiteral("Tree.dat")),
+                   {QStringLiteral("Изделие"), QStringLiteral("\t1|%1|Узел|1|шт|").arg(stem),
+                    QStringLiteral("\t\t1|БМ-1.001|Деталь|1|шт|")});
+    WriteSpecFile({QStringLiteral("1|БМ-1.001|Деталь|1|шт|")}, stem,
+                  dir.filePath(QStringLiteral("SP/")));
+    QImage picture(160, 100, QImage::Format_RGB32);
+    picture.fill(QColor(30, 160, 60));
+    struct Kind {
+        QString view;
+        const char *format;
+        std::function<void(QImageWriter &)> setUp;
+        bool asIs;
+    };
+    const QList<Kind> kinds{
+        {QStringLiteral("Общий вид"), "jpeg", {}, true},
+        {QStringLiteral("Вид А"), "jpeg", [](QImageWriter &w) { w.setProgressiveScanWrite(true); },
+         true},
+        {QStringLiteral("Вид Б"), "png", {}, false},
+        {QStringLiteral("Вид В"), "jpeg", {}, false},
+        {QStringLiteral("Вид Г"), "jpeg", {}, false},
+    };
+    QStringList files;
+    for (const Kind &kind : kinds) {
+        files.append(dir.filePath(QStringLiteral("Pic/%1/%1_%2.Jpg").arg(stem, kind.view)));
+        QImageWriter writer(files.last(), kind.format);
+        if (kind.setUp)
+            kind.setUp(writer);
+        QVERIFY(writer.write(picture));
+    }
+    // A camera's picture that asks to be turned, and a file cut short.
+    writeFileAtomically(files[3], withExifOrientation(fileBytes(files[3]), 6));
+    writeFileAtomically(files[4], fileBytes(files[4]).chopped(200));
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    const PdfCatalogResult result = writePdfCatalog(dir.path(), pdf);
+    QVERIFY(result.written);
+    QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join(u'\n')));
+    // -j writes the JPEG streams as they are stored, in the order they are drawn.
+    run(pdfimages, {QStringLiteral("-j"), pdf, dir.filePath(QStringLiteral("img"))});
+    const QString list = run(pdfimages, {QStringLiteral("-list"), pdf});
+    for (int i = 0; i < kinds.size(); ++i) {
+        const QString extracted =
+            dir.filePath(QStringLiteral("img-%1.jpg").arg(i, 3, 10, QChar(u'0')));
+        QCOMPARE(fileBytes(extracted) == fileBytes(files[i]), kinds[i].asIs);
+        // Every picture is there at its own resolution, as the editor opens it.
+        const QImage shown = QImageReader(files[i]).read();
+        QVERIFY2(list.contains(
+                     QRegularExpression(QStringLiteral("\\s%1\\s+image\\s+%2\\s+%3\\s+rgb")
+                                            .arg(QString::number(i), QString::number(shown.width()),
+                                                 QString::number(shown.height())))),
+                 qPrintable(list));
+    }
+    // The file holds little besides the pictures.
+    qint64 pictures = 0;
+    for (const QString &file : files)
+        pictures += QFileInfo(file).size();
+    QVERIFY(QFileInfo(pdf).size() < pictures + 200 * 1024);
+}
+
+// Cancelled at any step, by the window or a script, the old file stays and
+// nothing is left beside it.
 void TestPdfCatalog::cancelLeavesTheOldFile()
 {
-    const QString target = m_dir.filePath(QStringLiteral("old.pdf"));
+    const QString folder = m_dir.filePath(QStringLiteral("cancel"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/old.pdf");
     writeFileAtomically(target, "old catalogue");
-    int calls = 0;
-    const PdfCatalogResult result = writePdfCatalog(m_dir.path(), target, [&](int done, int total) {
-        ++calls;
-        return done < total - 1;
+    int steps = 0;
+    QVERIFY(writePdfCatalog(m_dir.path(), folder + QStringLiteral("/count.pdf"), [&](int, int) {
+                ++steps;
+                return true;
+            }).written);
+    QVERIFY(QFile::remove(folder + QStringLiteral("/count.pdf")));
+    QVERIFY(steps > 3);
+    for (int stop = 0; stop < steps; ++stop) {
+        int calls = 0;
+        const PdfCatalogResult result =
+            writePdfCatalog(m_dir.path(), target, [&](int, int) { return calls++ < stop; });
+        QVERIFY(!result.written);
+        QCOMPARE(calls, stop + 1);
+        QCOMPARE(fileBytes(target), QByteArray("old catalogue"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("old.pdf")});
+    }
+}
+
+// "Отмена" of the window's progress dialog, pressed as a user would.
+void TestPdfCatalog::windowCancelLeavesGen()
+{
+    ProgramFixture program;
+    makeWorkspace(program.baseDir());
+    const QString pdf = program.path(QStringLiteral("Gen/Каталог.pdf"));
+    writeFileAtomically(pdf, "old catalogue");
+    TForm1 *form = program.start();
+    seenMessages().clear();
+    bool pressed = false;
+    QTimer presser;
+    connect(&presser, &QTimer::timeout, [&] {
+        for (QProgressDialog *dialog : form->findChildren<QProgressDialog *>()) {
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (!pressed && dialog->isVisible() && button->text() == QStringLiteral("Отмена")) {
+                    pressed = true;
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        }
     });
-    QVERIFY(!result.written);
-    QVERIFY(calls > 1);
-    QCOMPARE(fileBytes(target), QByteArray("old catalogue"));
-    // No temporary file is left behind either.
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files),
-             QStringList{QStringLiteral("old.pdf")});
+    presser.start(0);
+    form->findChild<QAction *>(QStringLiteral("CatalogPdf1"))->trigger();
+    presser.stop();
+    QVERIFY(pressed);
+    QVERIFY(seenMessages().isEmpty());
+    QCOMPARE(fileBytes(pdf), QByteArray("old catalogue"));
+    QCOMPARE(QDir(program.path(QStringLiteral("Gen"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Каталог.pdf")});
+}
+
+// A disk that fills up half way: the reason in the user's words, the old
+// file as it was, nothing left beside it.
+void TestPdfCatalog::fullDiskSaysSo()
+{
+    const QString disk = m_dir.filePath(QStringLiteral("tiny"));
+    QVERIFY(QDir().mkpath(disk));
+    int code = -1;
+    run(QStringLiteral("mount"),
+        {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+         QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk},
+        &code);
+    if (code != 0)
+        QSKIP("a small disk cannot be mounted here (needs root)");
+    const QString target = disk + QStringLiteral("/Каталог.pdf");
+    writeFileAtomically(target, "old catalogue");
+    QString message;
+    try {
+        writePdfCatalog(m_dir.path(), target);
+    } catch (const IpcatError &error) {
+        message = error.message();
+    }
+    const QByteArray old = fileBytes(target);
+    const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+    run(QStringLiteral("umount"), {disk});
+    QVERIFY2(message.contains(QStringLiteral("Недостаточно места на диске")) &&
+                 message.contains(target),
+             qPrintable(message));
+    QCOMPARE(old, QByteArray("old catalogue"));
+    QCOMPARE(left, QStringList{QStringLiteral("Каталог.pdf")});
 }
 
 void TestPdfCatalog::toolExitCodes_data()
@@ -357,7 +569,7 @@ void TestPdfCatalog::toolExitCodes_data()
     QTest::newRow("no tree") << "Gen"
                              << "x.pdf" << 2 << "нет файла \"Tree.dat\"";
     QTest::newRow("unwritable output") << ""
-                                       << "missing/folder/x.pdf" << 2 << "Не удалось записать файл";
+                                       << "missing/folder/x.pdf" << 2 << "записать файл";
 }
 
 void TestPdfCatalog::toolExitCodes()
@@ -443,8 +655,8 @@ void TestPdfCatalog::demoCatalogue()
     if (pdftotext.isEmpty())
         QSKIP("pdftotext is not installed");
     const QString text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    for (const char *expected : {"Насос центробежный НЦ-50", "Рисунок 4", "Корпус спиральный",
-                                 "Указатель обозначений"})
+    for (const char *expected :
+         {"Насос центробежный НЦ-50", "Рисунок 4", "Корпус спиральный", "Указатель обозначений"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 }
 
