@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <filesystem>
 
 namespace {
 
@@ -48,6 +49,19 @@ QByteArray page(const QString &title, const QString &body)
                "<main>\n%2</main>\n</body>\n</html>\n")
         .arg(esc(title), body)
         .toUtf8();
+}
+
+// The C++ library copies inside the kernel where it can (copy_file_range,
+// sendfile); QFile::copy goes through user space in small blocks and took
+// longer than the whole rest of the catalogue in bench_html.
+void copyFile(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::copy_file(std::filesystem::path(from.toStdU16String()),
+                               std::filesystem::path(to.toStdU16String()), error);
+    if (error)
+        throw IpcatError(QStringLiteral("Не удалось скопировать файл \"%1\" в \"%2\": %3")
+                             .arg(from, to, QString::fromLocal8Bit(error.message())));
 }
 
 class Writer
@@ -141,9 +155,7 @@ private:
                 QStringLiteral("%1: изображение \"%2\" не читается.").arg(owner, f.path));
         } else {
             const QString name = QStringLiteral("pictures/%1.jpg").arg(f.number);
-            if (!QFile::copy(f.path, m_folder + name))
-                throw IpcatError(QStringLiteral("Не удалось скопировать файл \"%1\" в \"%2\".")
-                                     .arg(f.path, m_folder + name));
+            copyFile(f.path, m_folder + name);
             const QString w = QString::number(size.width()), h = QString::number(size.height());
             picture = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">"
                                      "<svg viewBox=\"0 0 %2 %3\" role=\"img\" aria-label=\"%4\">"

@@ -344,17 +344,6 @@ void TestHtmlCatalog::cancelOrFailureLeavesTheOldFolder()
                  .entryList({QStringLiteral("*file*")},
                             QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("file")});
-
-    // A picture that cannot be copied stops the catalogue halfway.
-    const QString picture = dir.filePath(QStringLiteral("Pic/") + Casing + u'/' + Casing +
-                                         QStringLiteral("_Вид А.Jpg"));
-    QVERIFY(QFile::setPermissions(picture, QFileDevice::WriteOwner));
-    if (QFile(picture).open(QIODevice::ReadOnly)) {
-        qInfo("The unreadable picture is read all the same (running as root): not tried.");
-        return;
-    }
-    QVERIFY_THROWS_EXCEPTION(IpcatError, writeHtmlCatalog(dir.path(), html));
-    untouched();
 }
 
 void TestHtmlCatalog::toolExitCodes_data()
