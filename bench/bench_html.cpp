@@ -29,13 +29,16 @@ int main(int argc, char *argv[])
     const QString pdf = dir.filePath(QStringLiteral("Gen/Каталог.pdf"));
     const QString html = dir.filePath(QStringLiteral("Gen/html"));
 
-    // Each catalogue is written twice and the better time kept, so that
-    // neither gains from the other having warmed the file cache.
-    const double pdfSeconds = bestSeconds(2, [&] {
+    // Each catalogue is written into an empty place, then again over the
+    // first (which then has to go): the second time costs removing a gigabyte.
+    const auto twice = [&](const std::function<void()> &write) {
+        return std::pair{bestSeconds(1, write), bestSeconds(1, write)};
+    };
+    const auto [pdfFirst, pdfAgain] = twice([&] {
         if (!writePdfCatalog(dir.path(), pdf).written)
             qFatal("the PDF catalogue was not written");
     });
-    const double htmlSeconds = bestSeconds(2, [&] {
+    const auto [htmlFirst, htmlAgain] = twice([&] {
         if (!writeHtmlCatalog(dir.path(), html).written)
             qFatal("the HTML catalogue was not written");
     });
@@ -51,9 +54,10 @@ int main(int argc, char *argv[])
 
     std::printf("pictures: %lld JPEG files, %.1f MB; copying them takes %.2f s\n",
                 qlonglong(files.pictures.size()), files.pictureBytes / 1048576.0, copySeconds);
-    std::printf("PDF catalogue  %7.2f s\n", pdfSeconds);
-    std::printf("HTML catalogue %7.2f s (%lld pages) = %.2fx the PDF (goal <= 0.5x), %.2fx copying "
-                "the pictures\n",
-                htmlSeconds, qlonglong(pages), htmlSeconds / pdfSeconds, htmlSeconds / copySeconds);
+    std::printf("PDF catalogue   %6.2f s, again over it %6.2f s\n", pdfFirst, pdfAgain);
+    std::printf("HTML catalogue  %6.2f s, again over it %6.2f s (%lld pages) = %.2fx and %.2fx "
+                "the PDF (goal <= 0.5x); %.2fx copying the pictures with QFile::copy\n",
+                htmlFirst, htmlAgain, qlonglong(pages), htmlFirst / pdfFirst, htmlAgain / pdfAgain,
+                htmlFirst / copySeconds);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "catalogcontent.h"
 #include "htmlassets.h"
+#include "picturecopy.h"
 #include "svgmarks.h"
 
 #include "catalog/error.h"
@@ -13,7 +14,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <filesystem>
 
 namespace {
 
@@ -51,24 +51,13 @@ QByteArray page(const QString &title, const QString &body)
         .toUtf8();
 }
 
-// The C++ library copies inside the kernel where it can (copy_file_range,
-// sendfile); QFile::copy goes through user space in small blocks and took
-// longer than the whole rest of the catalogue in bench_html.
-void copyFile(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::copy_file(std::filesystem::path(from.toStdU16String()),
-                               std::filesystem::path(to.toStdU16String()), error);
-    if (error)
-        throw IpcatError(QStringLiteral("Не удалось скопировать файл \"%1\" в \"%2\": %3")
-                             .arg(from, to, QString::fromLocal8Bit(error.message())));
-}
-
 class Writer
 {
 public:
-    Writer(const QString &folder, const QList<CatalogEntry> &entries)
-        : m_folder(folder + u'/'), m_entries(entries)
+    // `previous` is the catalogue being replaced, whose unchanged pictures
+    // are taken over.
+    Writer(const QString &folder, const QString &previous, const QList<CatalogEntry> &entries)
+        : m_folder(folder + u'/'), m_previous(previous + u'/'), m_entries(entries)
     {
         // View marks name a picture by its file name; the link goes to the
         // figure that shows it, wherever in the catalogue it is.
@@ -154,17 +143,35 @@ private:
             problems.append(
                 QStringLiteral("%1: изображение \"%2\" не читается.").arg(owner, f.path));
         } else {
-            const QString name = QStringLiteral("pictures/%1.jpg").arg(f.number);
-            copyFile(f.path, m_folder + name);
+            const QString name = pictureCopy(f);
             const QString w = QString::number(size.width()), h = QString::number(size.height());
             picture = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">"
                                      "<svg viewBox=\"0 0 %2 %3\" role=\"img\" aria-label=\"%4\">"
                                      "%5</svg>")
-                          .arg(name, w, h, esc(caption), marks(f.annotationPath, owner));
+                          .arg(esc(name), w, h, esc(caption), marks(f.annotationPath, owner));
         }
         return QStringLiteral("<figure id=\"fig-%1\"><div class=\"picture\">%2</div>"
                               "<figcaption>%3</figcaption></figure>\n")
             .arg(QString::number(f.number), picture, esc(caption));
+    }
+
+    // The address of the figure's picture in the folder, copied there once
+    // however many figures show it. Copies keep their source's name, so that
+    // the next catalogue finds the old copy of the same picture to take over.
+    QString pictureCopy(const CatalogFigure &f)
+    {
+        QString name = QFileInfo(f.path).fileName();
+        const auto address = [](const QString &copy) {
+            return QStringLiteral("pictures/") + QString::fromLatin1(QUrl::toPercentEncoding(copy));
+        };
+        if (m_copies.value(name.toLower()) == f.path)
+            return address(name);
+        if (m_copies.contains(name.toLower()))
+            name = QStringLiteral("%1-%2").arg(QString::number(f.number), name);
+        const QString relative = QStringLiteral("pictures/") + name;
+        placePicture(f.path, m_folder + relative, m_previous + relative);
+        m_copies.insert(name.toLower(), f.path);
+        return address(name);
     }
 
     QString marks(const QString &path, const QString &owner)
@@ -228,6 +235,10 @@ private:
     }
 
     QString m_folder;
+    QString m_previous;
+    // Copies in the folder by lower-case name: file systems that ignore case
+    // would take two names differing in case for one file.
+    QHash<QString, QString> m_copies;
     const QList<CatalogEntry> &m_entries;
     QHash<QString, QString> m_figureLinks;
 };
@@ -286,7 +297,7 @@ HtmlCatalogResult writeHtmlCatalog(const QString &workspace, const QString &fold
 
     const QList<CatalogEntry> &entries = content.entries;
     const int total = int(entries.size()) + 1;
-    Writer writer(built.path(), entries);
+    Writer writer(built.path(), target, entries);
     for (int i = 0; i < entries.size(); ++i) {
         if (progress && !progress(i, total))
             return {};

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -128,6 +129,7 @@ private slots:
     void indexLinksToPositions();
     void missingThingsAsInThePdf();
     void oldFolderIsReplacedWhole();
+    void unchangedPicturesAreTakenOver();
     void cancelOrFailureLeavesTheOldFolder();
     void toolExitCodes_data();
     void toolExitCodes();
@@ -205,14 +207,18 @@ void TestHtmlCatalog::folderHoldsEveryPageAndPicture()
     QVERIFY(m_result.written);
     // Entries: the section, then the three assemblies; the section is in the
     // contents only.
+    const QString general = Casing + QStringLiteral("_Общий вид.Jpg");
+    const QString viewA = Casing + QStringLiteral("_Вид А.Jpg");
     QCOMPARE(listing(m_html),
              QStringList({"a2.html", "a3.html", "a4.html", "catalog.css", "catalog.js",
-                          "index.html", "pictures", "pictures/1.jpg", "pictures/2.jpg"}));
-    const QString pictures = m_dir.filePath(QStringLiteral("Pic/") + Casing + u'/') + Casing;
-    QCOMPARE(readBytes(m_html + QStringLiteral("/pictures/1.jpg")),
-             readBytes(pictures + QStringLiteral("_Общий вид.Jpg")));
-    QCOMPARE(readBytes(m_html + QStringLiteral("/pictures/2.jpg")),
-             readBytes(pictures + QStringLiteral("_Вид А.Jpg")));
+                          "index.html", "pictures", "pictures/" + viewA, "pictures/" + general}));
+    const QString pictures = m_dir.filePath(QStringLiteral("Pic/") + Casing + u'/');
+    for (const QString &name : {general, viewA}) {
+        QCOMPARE(readBytes(m_html + QStringLiteral("/pictures/") + name),
+                 readBytes(pictures + name));
+        QCOMPARE(QFileInfo(m_html + QStringLiteral("/pictures/") + name).lastModified(),
+                 QFileInfo(pictures + name).lastModified());
+    }
     // Nothing of the building is left beside it.
     QCOMPARE(QDir(m_dir.filePath(QStringLiteral("Gen")))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -238,7 +244,8 @@ void TestHtmlCatalog::pagesNeedNothingOutsideTheFolder()
                  qPrintable(name));
         QCOMPARE(html.count(QStringLiteral("<input type=\"search\"")), 1);
         for (const QRegularExpressionMatch &m : address.globalMatch(html)) {
-            const QString target = m.captured(1).section(u'#', 0, 0);
+            const QString target =
+                QUrl::fromPercentEncoding(m.captured(1).section(u'#', 0, 0).toUtf8());
             QVERIFY2(!target.contains(u':') && !target.startsWith(u'/'), qPrintable(target));
             if (!target.isEmpty())
                 QVERIFY2(QFileInfo(m_html + u'/' + target).isFile(), qPrintable(target));
@@ -308,6 +315,52 @@ void TestHtmlCatalog::oldFolderIsReplacedWhole()
                  .entryList({QStringLiteral("*out*")},
                             QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("out")});
+}
+
+// Writing again takes over the old catalogue's copy of a picture only while
+// it and its source still have the same size and time; whatever changed on
+// either side is copied anew.
+void TestHtmlCatalog::unchangedPicturesAreTakenOver()
+{
+    QTemporaryDir dir;
+    makeWorkspace(dir.path());
+    const QString html = dir.filePath(QStringLiteral("out"));
+    const QString source = dir.filePath(QStringLiteral("Pic/") + Casing + u'/' + Casing);
+    const QString general = QStringLiteral("_Общий вид.Jpg"), viewA = QStringLiteral("_Вид А.Jpg");
+    const QString copies = html + QStringLiteral("/pictures/") + Casing;
+    QVERIFY(writeHtmlCatalog(dir.path(), html).written);
+    const QDateTime time = QFileInfo(source + general).lastModified();
+
+    // The same bytes but one, same size, written later: copied anew.
+    QByteArray changed = readBytes(source + general);
+    changed[changed.size() - 10] = char(changed[changed.size() - 10] ^ 0x55);
+    writeBytes(source + general, changed);
+    {
+        QFile touched(source + general);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(time.addSecs(5), QFileDevice::FileModificationTime));
+    }
+    // The old copy edited where it lies: copied anew from its unchanged source.
+    QByteArray edited = readBytes(copies + viewA);
+    edited[edited.size() - 10] = char(edited[edited.size() - 10] ^ 0x55);
+    writeBytes(copies + viewA, edited);
+
+    QVERIFY(writeHtmlCatalog(dir.path(), html).written);
+    for (const QString &name : {general, viewA})
+        QCOMPARE(readBytes(copies + name), readBytes(source + name));
+
+    // Unchanged on both sides: the old copy, whatever is in it, is the new one.
+    QByteArray marked = readBytes(copies + viewA);
+    marked[marked.size() - 10] = char(marked[marked.size() - 10] ^ 0x55);
+    writeBytes(copies + viewA, marked);
+    const QDateTime same = time.addSecs(-60);
+    for (const QString &path : {copies + viewA, source + viewA}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(same, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(writeHtmlCatalog(dir.path(), html).written);
+    QCOMPARE(readBytes(copies + viewA), marked);
 }
 
 void TestHtmlCatalog::cancelOrFailureLeavesTheOldFolder()
