@@ -411,6 +411,9 @@ void TestHtmlCatalog::toolExitCodes_data()
         << QStringList{"html", "WS"} << "WS/Gen/html" << 0 << "не читается";
     QTest::newRow("no tree") << QStringList{"html", "WS/Gen", "WS/x"} << "WS/x" << 2
                              << "нет файла \"Tree.dat\"";
+    QTest::newRow("folder in a missing folder")
+        << QStringList{"html", "WS", "WS/missing/x"} << "WS/missing/x" << 2
+        << "Не удалось создать папку рядом с";
     QTest::newRow("unknown kind") << QStringList{"xml", "WS"} << "WS/Gen/xml" << 2
                                   << "ipcat-catalog html";
 }
