@@ -146,7 +146,7 @@ private:
             const QString name = pictureCopy(f);
             const QString w = QString::number(size.width()), h = QString::number(size.height());
             picture = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">"
-                                     "<svg viewBox=\"0 0 %2 %3\" role=\"img\" aria-label=\"%4\">"
+                                     "<svg viewBox=\"0 0 %2 %3\" aria-label=\"%4\">"
                                      "%5</svg>")
                           .arg(esc(name), w, h, esc(caption), marks(f.annotationPath, owner));
         }
@@ -221,9 +221,18 @@ private:
                     }
             const QString where =
                 p.figure ? QStringLiteral("Рис. %1").arg(p.figure) : e.designation;
-            places.append(
-                QStringLiteral("<a href=\"%1\">%2, поз. %3</a>")
-                    .arg(esc(positionLink(p.entry, p.position)), esc(where), esc(p.position)));
+            // Documents in a parts list have no position: the link goes to the
+            // assembly's first figure.
+            if (p.position.trimmed().isEmpty())
+                places.append(
+                    QStringLiteral("<a href=\"%1\">%2</a>")
+                        .arg(pageName(p.entry) +
+                                 (p.figure ? QStringLiteral("#fig-%1").arg(p.figure) : QString()),
+                             esc(where)));
+            else
+                places.append(
+                    QStringLiteral("<a href=\"%1\">%2, поз. %3</a>")
+                        .arg(esc(positionLink(p.entry, p.position)), esc(where), esc(p.position)));
         }
         QString total = item.total ? formatQuantity(*item.total) : QStringLiteral("не подсчитать");
         if (!item.uncounted.isEmpty())

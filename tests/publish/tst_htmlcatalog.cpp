@@ -36,6 +36,7 @@ QStringList treeLines()
             QStringLiteral("\t\t\t1|НЦ-50.10.001|Корпус|1|шт|"),
             QStringLiteral("\t\t\t7|А.2|%1|3|шт|").arg(OddName),
             QStringLiteral("\t\t\t12|Болт М10-6g.10|Болт|4|шт|"),
+            QStringLiteral("\t\t\t|НЦ-50.10.000 РЭ|Руководство|1|экз|"),
             QStringLiteral("\t\t2|%1|Вал в сборе|1|шт|").arg(Shaft),
             QStringLiteral("\t\t\t1|НЦ-50.20.001|Вал|1|шт|"),
             QStringLiteral("\t\t3|%1|Муфта|1|шт|").arg(Coupling),
@@ -286,6 +287,10 @@ void TestHtmlCatalog::indexLinksToPositions()
     QVERIFY(index.contains(QStringLiteral(
         "<tr data-index=\"\"><td class=\"d\">А.2</td><td class=\"n\">Прокладка &lt;А&amp;Б&gt; "
         "&quot;x&quot;</td><td><a href=\"a2.html#pos=7\">Рис. 1, поз. 7</a></td><td>6</td></tr>")));
+    // A document has no position: its place is the figure.
+    QVERIFY(index.contains(QStringLiteral("<td class=\"d\">НЦ-50.10.000 РЭ</td><td "
+                                          "class=\"n\">Руководство</td><td><a "
+                                          "href=\"a2.html#fig-1\">Рис. 1</a></td>")));
 }
 
 // The same things are missing as for the PDF, said in the same words.
