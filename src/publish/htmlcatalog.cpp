@@ -252,6 +252,25 @@ private:
     QHash<QString, QString> m_figureLinks;
 };
 
+// Replacing a folder deletes what was in it: only an empty folder or one that
+// holds a catalogue of ours is replaced, never a workspace or a folder of
+// documents named by mistake.
+void checkReplaceable(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return;
+    if (!info.isDir())
+        throw IpcatError(QStringLiteral("\"%1\" — не папка.").arg(folder));
+    const QDir dir(folder);
+    if (dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return;
+    if (!dir.exists(QStringLiteral("index.html")) || !dir.exists(QStringLiteral("catalog.js")))
+        throw IpcatError(QStringLiteral("В папке \"%1\" уже есть файлы, и это не каталог в HTML: "
+                                        "она не будет заменена. Укажите пустую или новую папку.")
+                             .arg(folder));
+}
+
 QString uniqueSibling(const QString &folder, const QString &suffix)
 {
     for (int i = 0;; ++i) {
@@ -272,8 +291,7 @@ void replaceFolder(const QString &built, const QString &folder)
             throw IpcatError(failed);
         return;
     }
-    if (!QFileInfo(folder).isDir())
-        throw IpcatError(QStringLiteral("\"%1\" — не папка.").arg(folder));
+    checkReplaceable(folder);
     const QString old = uniqueSibling(folder, QStringLiteral(".old"));
     if (!dir.rename(folder, old))
         throw IpcatError(failed);
@@ -293,6 +311,7 @@ HtmlCatalogResult writeHtmlCatalog(const QString &workspace, const QString &fold
     QString target = QDir::cleanPath(QDir::fromNativeSeparators(folder));
     const QFileInfo info(target);
     target = info.absoluteFilePath();
+    checkReplaceable(target);
     // Built beside the target, on the same file system, so that it can be
     // renamed into place.
     QTemporaryDir built(info.absolutePath() + u'/' + u'.' + info.fileName() +

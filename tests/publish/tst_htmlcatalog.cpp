@@ -130,8 +130,10 @@ private slots:
     void indexLinksToPositions();
     void missingThingsAsInThePdf();
     void oldFolderIsReplacedWhole();
+    void otherFoldersAreNotReplaced_data();
+    void otherFoldersAreNotReplaced();
     void unchangedPicturesAreTakenOver();
-    void cancelOrFailureLeavesTheOldFolder();
+    void cancelLeavesTheOldFolder();
     void toolExitCodes_data();
     void toolExitCodes();
     void mainWindowWritesIntoGen();
@@ -311,7 +313,7 @@ void TestHtmlCatalog::oldFolderIsReplacedWhole()
     QTemporaryDir dir;
     makeWorkspace(dir.path());
     const QString html = dir.filePath(QStringLiteral("out"));
-    QVERIFY(QDir().mkpath(html));
+    QVERIFY(writeHtmlCatalog(dir.path(), html).written);
     writeBytes(html + QStringLiteral("/a99.html"), "stale page");
     QVERIFY(writeHtmlCatalog(dir.path(), html).written);
     QVERIFY(!QFileInfo::exists(html + QStringLiteral("/a99.html")));
@@ -320,6 +322,29 @@ void TestHtmlCatalog::oldFolderIsReplacedWhole()
                  .entryList({QStringLiteral("*out*")},
                             QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("out")});
+}
+
+// A folder that is not a catalogue of ours is never replaced: named by
+// mistake, it would be deleted with everything in it.
+void TestHtmlCatalog::otherFoldersAreNotReplaced_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("the workspace") << "";
+    QTest::newRow("its pictures") << "Pic";
+    QTest::newRow("a folder of documents") << "Documents";
+    QTest::newRow("a file") << "Tree.dat";
+}
+
+void TestHtmlCatalog::otherFoldersAreNotReplaced()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    makeWorkspace(dir.path());
+    writeBytes(dir.filePath(QStringLiteral("Documents/index.html")), "my page");
+    const QString target = dir.filePath(folder);
+    const QStringList before = listing(dir.path());
+    QVERIFY_THROWS_EXCEPTION(IpcatError, writeHtmlCatalog(dir.path(), target));
+    QCOMPARE(listing(dir.path()), before);
 }
 
 // Writing again takes over the old catalogue's copy of a picture only while
@@ -368,15 +393,16 @@ void TestHtmlCatalog::unchangedPicturesAreTakenOver()
     QCOMPARE(readBytes(copies + viewA), marked);
 }
 
-void TestHtmlCatalog::cancelOrFailureLeavesTheOldFolder()
+void TestHtmlCatalog::cancelLeavesTheOldFolder()
 {
     QTemporaryDir dir;
     makeWorkspace(dir.path());
     const QString html = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(html));
     writeBytes(html + QStringLiteral("/index.html"), "old catalogue");
+    writeBytes(html + QStringLiteral("/catalog.js"), "");
     const auto untouched = [&] {
-        QCOMPARE(listing(html), QStringList{QStringLiteral("index.html")});
+        QCOMPARE(listing(html), QStringList({"catalog.js", "index.html"}));
         QCOMPARE(readBytes(html + QStringLiteral("/index.html")), QByteArray("old catalogue"));
         QCOMPARE(QDir(dir.path())
                      .entryList({QStringLiteral("*out*")},
@@ -392,16 +418,6 @@ void TestHtmlCatalog::cancelOrFailureLeavesTheOldFolder()
     QVERIFY(!cancelled.written);
     QVERIFY(calls > 1);
     untouched();
-
-    // A file where the folder should be is not replaced; nothing built is left.
-    const QString file = dir.filePath(QStringLiteral("file"));
-    writeBytes(file, "a file");
-    QVERIFY_THROWS_EXCEPTION(IpcatError, writeHtmlCatalog(dir.path(), file));
-    QCOMPARE(readBytes(file), QByteArray("a file"));
-    QCOMPARE(QDir(dir.path())
-                 .entryList({QStringLiteral("*file*")},
-                            QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("file")});
 }
 
 void TestHtmlCatalog::toolExitCodes_data()
