@@ -4,11 +4,14 @@
 #include "Unit11.h"
 #include "Unit8.h"
 #include "builder/Unit4.h"
+#include "catalog/catalogcheck.h"
 #include "catalog/error.h"
 #include "catalog/nodetext.h"
+#include "catalog/renumber.h"
 #include "catalog/textfile.h"
 #include "cataloghtml.h"
 #include "catalogpdf.h"
+#include "checkwindow.h"
 #include "editor/Unit7.h"
 #include "pictures.h"
 #include "platform/drawingsurface.h"
@@ -18,9 +21,15 @@
 #include "platform/panels.h"
 #include "platform/picturebox.h"
 #include "platform/pictureview.h"
+#include "platform/textentry.h"
 #include "platform/treewidget.h"
 #include "platform/workspace.h"
+#include "platform/workspacechoice.h"
+#include "program.h"
+#include "recentworkspaces.h"
 #include "search/Unit3.h"
+
+#include "ipcatversion.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -32,9 +41,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 TForm1 *Form1 = nullptr;
 
@@ -93,6 +104,20 @@ void TForm1::buildMenu()
             this, &TForm1::N3Click);
     connect(addItem(file, QStringLiteral("reeDat1"), QStringLiteral("Загрузить Tree.Dat"), true),
             &QAction::triggered, this, &TForm1::reeDat1Click);
+    file->addSeparator();
+    connect(addItem(file, QStringLiteral("OpenWorkspace1"),
+                    QStringLiteral("Открыть рабочую папку…"), true),
+            &QAction::triggered, this, &TForm1::OpenWorkspace1Click);
+    Recent1 = file->addMenu(QStringLiteral("Недавние"));
+    Recent1->setObjectName(QStringLiteral("Recent1"));
+    Recent1->menuAction()->setObjectName(QStringLiteral("Recent1"));
+    // A folder may vanish while the program runs: the list is made anew
+    // each time it opens.
+    connect(Recent1, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
+    // In "Файл" rather than a menu of its own: the menu bar keeps its four menus.
+    file->addSeparator();
+    connect(addItem(file, QStringLiteral("About1"), QStringLiteral("О программе"), true),
+            &QAction::triggered, this, &TForm1::About1Click);
 
     QMenu *edit = addMenu(QStringLiteral("N4"), QStringLiteral("Редактирование"));
     connect(
@@ -116,6 +141,9 @@ void TForm1::buildMenu()
             &QAction::triggered, this, &TForm1::CatalogPdf1Click);
     connect(addItem(upload, QStringLiteral("CatalogHtml1"), QStringLiteral("Каталог в HTML"), true),
             &QAction::triggered, this, &TForm1::CatalogHtml1Click);
+    connect(
+        addItem(upload, QStringLiteral("CheckCatalog1"), QStringLiteral("Проверить каталог"), true),
+        &QAction::triggered, this, &TForm1::CheckCatalog1Click);
 }
 
 void TForm1::buildToolBar()
@@ -209,6 +237,15 @@ void TForm1::buildPanels()
         PopupMenu1->popup(FileListBox1->viewport()->mapToGlobal(at));
     });
 
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Renumber1 = PopupMenu2->addAction(QStringLiteral("Перенумеровать позицию…"));
+    Renumber1->setObjectName(QStringLiteral("Renumber1"));
+    connect(Renumber1, &QAction::triggered, this, &TForm1::Renumber1Click);
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(ListBox1->viewport()->mapToGlobal(at)); });
+
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
@@ -218,7 +255,7 @@ void TForm1::buildPanels()
 
 void TForm1::FormCreate()
 {
-    setWorkspacePaths(executablePath());
+    setWorkspacePaths(workspaceAnchor());
     const QStringList failed = createWorkspaceFolders();
     if (!failed.isEmpty()) {
         QStringList shown;
@@ -367,6 +404,79 @@ void TForm1::Search2Click()
     });
 }
 
+void TForm1::OpenWorkspace1Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Рабочая папка"), BaseDir);
+    dialog.setObjectName(QStringLiteral("OpenWorkspaceDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    openWorkspace(dialog.selectedFiles().first());
+}
+
+void TForm1::openWorkspace(const QString &folder)
+{
+    guarded(this, [&] {
+        const QString shown = QDir::toNativeSeparators(folder);
+        if (!QFileInfo(folder).isDir())
+            throw IpcatError(QStringLiteral("Папки \"%1\" нет.").arg(shown));
+        if (!folderIsWritable(folder))
+            throw IpcatError(
+                QStringLiteral("В папку \"%1\" нельзя записывать: в ней нельзя работать.")
+                    .arg(shown));
+        // The builder keeps its trees between openings; what is not saved is
+        // settled (saved, dropped or the switch called off) before they go.
+        if (!Form4->FormClose())
+            return;
+        switchWorkspace(folder);
+    });
+}
+
+void TForm1::fillRecentMenu()
+{
+    Recent1->clear();
+    const QString current = QDir::cleanPath(QDir(BaseDir).absolutePath());
+    for (const QString &folder : recentWorkspaces()) {
+        if (folder == current)
+            continue;
+        const bool there = QFileInfo(folder).isDir();
+        // Qt cannot grey an item and still let it be chosen; the text and the
+        // icon say that the folder is gone, and choosing it says so again.
+        QAction *item = Recent1->addAction(
+            there ? QDir::toNativeSeparators(folder)
+                  : QStringLiteral("%1 (папки нет)").arg(QDir::toNativeSeparators(folder)));
+        if (!there) {
+            QFont font = item->font();
+            font.setItalic(true);
+            item->setFont(font);
+            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        }
+        connect(item, &QAction::triggered, this, [this, folder] {
+            if (QFileInfo(folder).isDir()) {
+                openWorkspace(folder);
+                return;
+            }
+            forgetWorkspace(folder);
+            showError(this, QStringLiteral("Папки \"%1\" больше нет; она убрана из недавних.")
+                                .arg(QDir::toNativeSeparators(folder)));
+        });
+    }
+    if (Recent1->isEmpty())
+        Recent1->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+}
+
+void TForm1::About1Click()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("О программе"),
+                    QStringLiteral("ipcat %1\nПодготовка иллюстрированных каталогов деталей и "
+                                   "сборочных единиц.\n\nРабочая папка: %2")
+                        .arg(QStringLiteral(IPCAT_VERSION), QDir::toNativeSeparators(BaseDir)),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
 void TForm1::CatalogPdf1Click()
 {
     guarded(this, [&] { exportCatalogPdf(this, BaseDir, GenDir); });
@@ -375,6 +485,94 @@ void TForm1::CatalogPdf1Click()
 void TForm1::CatalogHtml1Click()
 {
     guarded(this, [&] { exportCatalogHtml(this, BaseDir, GenDir); });
+}
+
+void TForm1::CheckCatalog1Click()
+{
+    guarded(this, [&] {
+        const QList<CheckFinding> findings = checkCatalog(BaseDir);
+        if (!FormCheck) {
+            FormCheck = new CheckWindow(this);
+            connect(FormCheck, &CheckWindow::goTo, this, &TForm1::goToFinding);
+        }
+        FormCheck->showFindings(findings);
+        FormCheck->show();
+        FormCheck->raise();
+        FormCheck->activateWindow();
+    });
+}
+
+void TForm1::goToFinding(const CheckFinding &finding)
+{
+    guarded(this, [&] {
+        if (finding.kind == FindingKind::NoPartsList) {
+            // Its place is the assembly's node in the tree.
+            N10Click();
+            const QString stem = finding.stem.toCaseFolded();
+            for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+                if (Renfile(NodeField((*it)->text(0), 2)).toCaseFolded() == stem) {
+                    TreeView1->setCurrentItem(*it);
+                    TreeView1->scrollToItem(*it);
+                    return;
+                }
+            }
+            return;
+        }
+        if (finding.partsList.isEmpty())
+            return;
+        Sp1Click();
+        const auto items = FileListBox1->findItems(finding.partsList, Qt::MatchExactly);
+        if (items.isEmpty())
+            throw IpcatError(QStringLiteral("Файла \"%1\" больше нет в папке \"%2\".")
+                                 .arg(finding.partsList, QDir::toNativeSeparators(SpDir)));
+        FileListBox1->setItemIndex(FileListBox1->row(items.first()));
+        showSelectedFile();
+        if (finding.picture.isEmpty())
+            return;
+        QStringList specLines;
+        for (int i = 0; i < ListBox1->count(); ++i)
+            specLines.append(ListBox1->item(i)->text());
+        Form7->openPicture(finding.picture, specLines, EditorMode::StoredMarks);
+    });
+}
+
+void TForm1::Renumber1Click()
+{
+    guarded(this, [&] {
+        const QString file = selectedSpecFile();
+        const QListWidgetItem *line = ListBox1->currentItem();
+        if (!line || !line->isSelected())
+            throw IpcatError(QStringLiteral("Сначала выберите строку с позицией."));
+        const QString from = NodeField(line->text(), 1);
+        const int row = ListBox1->row(line);
+        // Cancelling the box gives the old number back: nothing to do.
+        const QString to = askText(this, QStringLiteral("Перенумеровать позицию"),
+                                   QStringLiteral("Новая позиция вместо \"%1\":").arg(from), from,
+                                   EntryText::Node);
+        if (to == from)
+            return;
+        const QList<RenumberedFile> changed =
+            renumberPosition(BaseDir, browserStem(file), from, to);
+        showSelectedFile();
+        if (row < ListBox1->count())
+            ListBox1->setCurrentRow(row);
+        if (TreeView1->topLevelItemCount() > 0 &&
+            QFileInfo::exists(BaseDir + QStringLiteral("Tree.dat")))
+            loadCatalogTree();
+        QStringList lines;
+        const QDir base(BaseDir);
+        for (const RenumberedFile &changedFile : changed)
+            lines.append(QStringLiteral("%1: %2").arg(
+                QDir::toNativeSeparators(base.relativeFilePath(changedFile.path)),
+                QString::number(changedFile.changes)));
+        QMessageBox done(QMessageBox::Information, QStringLiteral("Перенумеровать позицию"),
+                         QStringLiteral("Позиция \"%1\" теперь \"%2\". Изменено (файл: строк):\n%3")
+                             .arg(from, to, lines.join(u'\n')),
+                         QMessageBox::Ok, this);
+        done.exec();
+        if (FormCheck && FormCheck->isVisible())
+            FormCheck->showFindings(checkCatalog(BaseDir));
+    });
 }
 
 void TForm1::FileListBox1Click()
@@ -395,7 +593,10 @@ void TForm1::showSelectedFile()
                                 ? findFileNoCase(folder, stem + QStringLiteral("_Общий вид.Jpg"))
                                 : QString();
     if (general.isEmpty()) {
-        ImageEnVect1->loadFile(BaseDir + QStringLiteral("None.jpg"));
+        // Beside the executable, or where the package installs it.
+        const QString none =
+            programDataFile(QFileInfo(executablePath()).absolutePath(), QStringLiteral("None.jpg"));
+        ImageEnVect1->loadFile(none.isEmpty() ? BaseDir + QStringLiteral("None.jpg") : none);
         return;
     }
     ImageEnVect1->loadFile(folder + general);

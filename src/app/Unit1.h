@@ -12,6 +12,8 @@ class QToolBar;
 class QTreeWidget;
 class FileListBox;
 class PictureView;
+class CheckWindow;
+struct CheckFinding;
 
 class TForm1 : public QMainWindow
 {
@@ -37,7 +39,12 @@ public:
     QListWidget *ListBox1;
     QMenu *PopupMenu1;
     QAction *N9;
+    QMenu *PopupMenu2;
+    QAction *Renumber1;
     QFileDialog *OpenDialog1;
+    QMenu *Recent1;
+    // The check's findings; made on the first check.
+    CheckWindow *FormCheck = nullptr;
 
 public slots:
     void FormCreate();
@@ -55,9 +62,21 @@ public slots:
     void Search2Click();
     void CatalogPdf1Click();
     void CatalogHtml1Click();
+    void OpenWorkspace1Click();
+    void About1Click();
+
+    // Switches the program to `folder` after the builder's unsaved work is
+    // settled; a folder that cannot be worked in is refused with a message.
+    void openWorkspace(const QString &folder);
+    void CheckCatalog1Click();
+    void Renumber1Click();
+    // Shows where a finding of the check is: its parts list selected in
+    // "Файлы SP" and, for a fault on a picture, that picture in the editor.
+    void goToFinding(const CheckFinding &finding);
 
 private:
     void buildMenu();
+    void fillRecentMenu();
     void buildToolBar();
     void buildPanels();
     // Replaces TreeView1's nodes with "Tree.dat"; a failed load keeps them.

@@ -10,6 +10,7 @@
 #include "editor/Unit7.h"
 #include "editor/Unit9.h"
 #include "platform/workspace.h"
+#include "recentworkspaces.h"
 #include "search/Unit3.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 void setUpApplicationLook()
@@ -51,10 +53,11 @@ void setUpApplicationLook()
     QApplication::setFont(font);
 }
 
-TForm1 *startProgram(const QString &executablePath)
+TForm1 *startProgram(const QString &executablePath, const QString &workspace)
 {
     setUpApplicationLook();
     setExecutablePath(executablePath);
+    setWorkspaceFolder(workspace);
     Form1 = new TForm1();
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);
@@ -66,7 +69,19 @@ TForm1 *startProgram(const QString &executablePath)
     Form10 = new TForm10(Form1);
     Form11 = new TForm11(Form1);
     Form1->show();
+    if (!BaseDir.isEmpty())
+        rememberWorkspace(BaseDir);
     return Form1;
+}
+
+void switchWorkspace(const QString &workspace)
+{
+    QTimer::singleShot(0, qApp, [workspace] {
+        const QString executable = executablePath();
+        const QByteArray geometry = Form1 ? Form1->saveGeometry() : QByteArray();
+        stopProgram();
+        startProgram(executable, workspace)->restoreGeometry(geometry);
+    });
 }
 
 namespace {

@@ -11,6 +11,25 @@ int EditMode = 0;
 
 namespace {
 QString runningExecutable;
+QString chosenFolder;
+} // namespace
+
+void setWorkspaceFolder(const QString &folder)
+{
+    chosenFolder = folder;
+}
+
+QString workspaceFolder()
+{
+    return chosenFolder;
+}
+
+QString workspaceAnchor()
+{
+    if (chosenFolder.isEmpty())
+        return runningExecutable;
+    const bool ends = chosenFolder.endsWith(u'/') || chosenFolder.endsWith(u'\\');
+    return chosenFolder + (ends ? QString() : QStringLiteral("/")) + QStringLiteral("ipcat");
 }
 
 void setExecutablePath(const QString &path)
@@ -54,4 +73,5 @@ void resetWorkspaceState()
     GenDir.clear();
     EditMode = 0;
     runningExecutable.clear();
+    chosenFolder.clear();
 }

@@ -23,6 +23,14 @@ QString executablePath();
 // path up to and including its last separator (empty when it has none).
 void setWorkspacePaths(const QString &executablePath);
 
+// The folder the program works in when it is not the executable's, as the
+// start was given it; empty for the executable's own.
+void setWorkspaceFolder(const QString &folder);
+QString workspaceFolder();
+// The path setWorkspacePaths() takes for the chosen workspace: the
+// executable's, or a name inside the chosen folder.
+QString workspaceAnchor();
+
 // Creates the four workspace folders with any missing parents; returns those
 // that could not be created.
 QStringList createWorkspaceFolders();

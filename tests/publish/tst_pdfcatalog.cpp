@@ -265,6 +265,14 @@ void TestPdfCatalog::pagesAreA4()
     // Each page carries its number, and the contents points at the right one.
     const QString text = pdfText();
     QVERIFY(text.contains(QStringLiteral("Лист %1").arg(pages.captured(1))));
+    // Every font travels with the file, so another machine shows the same text.
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    const QStringList fonts = run(pdffonts, {m_pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString &font : fonts)
+        QVERIFY2(font.contains(
+                     QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))),
+                 qPrintable(font));
 }
 
 void TestPdfCatalog::contentsPointsAtTheHeadings()

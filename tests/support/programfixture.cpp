@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSettings>
 
 ProgramFixture::ProgramFixture() = default;
 
@@ -25,6 +26,8 @@ void ProgramFixture::addNoneJpg()
 
 TForm1 *ProgramFixture::start()
 {
+    // The recent workspaces of a test run stay in its folder, not the user's.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("settings"));
     m_form = startProgram(path("ipcat"));
     return m_form;
 }
