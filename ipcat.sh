@@ -6,8 +6,13 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libqpdf-dev qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core fonts-wine qt6-translations-l10n)
 # The tests also cross-compile the archive's Windows adapter, read the
-# catalogue PDF as a reader does, and build and unpack the Debian package.
-[ "${1:-}" = test ] && packages+=(g++-mingw-w64-x86-64 poppler-utils dpkg-dev file desktop-file-utils)
+# catalogue PDF as a reader does, build and unpack the Debian package, and
+# open the HTML catalogue in Chromium (npm fetches playwright-core, which
+# drives it; an npm already there will do).
+if [ "${1:-}" = test ]; then
+    packages+=(g++-mingw-w64-x86-64 poppler-utils dpkg-dev file desktop-file-utils chromium)
+    command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -50,6 +55,9 @@ run)
     ;;
 test)
     "$cmake" --build build
+    if [ ! -d tests/browser/node_modules ]; then
+        (cd tests/browser && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    fi
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure
     ;;

@@ -9,6 +9,7 @@
 #include "catalog/nodetext.h"
 #include "catalog/renumber.h"
 #include "catalog/textfile.h"
+#include "cataloghtml.h"
 #include "catalogpdf.h"
 #include "checkwindow.h"
 #include "editor/Unit7.h"
@@ -138,6 +139,8 @@ void TForm1::buildMenu()
             &QAction::triggered, this, &TForm1::Search2Click);
     connect(addItem(upload, QStringLiteral("CatalogPdf1"), QStringLiteral("Каталог в PDF"), true),
             &QAction::triggered, this, &TForm1::CatalogPdf1Click);
+    connect(addItem(upload, QStringLiteral("CatalogHtml1"), QStringLiteral("Каталог в HTML"), true),
+            &QAction::triggered, this, &TForm1::CatalogHtml1Click);
     connect(
         addItem(upload, QStringLiteral("CheckCatalog1"), QStringLiteral("Проверить каталог"), true),
         &QAction::triggered, this, &TForm1::CheckCatalog1Click);
@@ -477,6 +480,11 @@ void TForm1::About1Click()
 void TForm1::CatalogPdf1Click()
 {
     guarded(this, [&] { exportCatalogPdf(this, BaseDir, GenDir); });
+}
+
+void TForm1::CatalogHtml1Click()
+{
+    guarded(this, [&] { exportCatalogHtml(this, BaseDir, GenDir); });
 }
 
 void TForm1::CheckCatalog1Click()

@@ -61,6 +61,7 @@ public slots:
     void Button3Click();
     void Search2Click();
     void CatalogPdf1Click();
+    void CatalogHtml1Click();
     void OpenWorkspace1Click();
     void About1Click();
 

@@ -140,6 +140,7 @@ void TestMainWindow::menusAndToolbar()
         {"Sp1", "Файлы SP", true},
         {"Search2", "Занести в Search в дополнительные файлы спецификаций", true},
         {"CatalogPdf1", "Каталог в PDF", true},
+        {"CatalogHtml1", "Каталог в HTML", true},
         {"N9", "Удалить Файл", true}};
     for (const auto &[name, caption, enabled] : items) {
         QAction *action = child<QAction>(form, name);

@@ -1,10 +1,11 @@
-// ipcat-catalog: writes the catalogue of a workspace as a PDF, checks it and
-// renumbers its positions, without a window.
+// ipcat-catalog: writes the catalogue of a workspace as a PDF or as HTML
+// pages, checks it and renumbers its positions, without a window.
 
 #include "catalog/catalogcheck.h"
 #include "catalog/error.h"
 #include "catalog/renumber.h"
 #include "ipcatversion.h"
+#include "publish/htmlcatalog.h"
 #include "publish/pdfcatalog.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ const char Usage[] = R"(Использование:
   ipcat-catalog renumber --swap ПАПКА СБОРКА ПЕРВАЯ ВТОРАЯ
     перенумеровать позицию (или обменять две) в файле SP, в "Tree.dat" и на
     всех изображениях сборки; код 0 - сделано, 1 - отказ, 2 - ошибка
+  ipcat-catalog html ПАПКА [ПАПКА_HTML]
+    записать каталог страницами HTML (по умолчанию ПАПКА/Gen/html)
 )";
 
 int usage(QTextStream &err)
@@ -81,9 +84,9 @@ int main(int argc, char *argv[])
         std::printf("ipcat-catalog %s\n", IPCAT_VERSION);
         return 0;
     }
-    // Only the PDF draws; the check and the renumbering read and write text
-    // and need no platform plugin at all.
-    if (argc < 2 || qstrcmp(argv[1], "pdf") != 0) {
+    // Only the catalogues need pictures and fonts; the check and the
+    // renumbering read and write text and need no platform plugin at all.
+    if (argc < 2 || (qstrcmp(argv[1], "pdf") != 0 && qstrcmp(argv[1], "html") != 0)) {
         QCoreApplication app(argc, argv);
         QTextStream err(stderr);
         const QStringList args = app.arguments().mid(1);
@@ -99,18 +102,21 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
+    const bool html = args[0] == QLatin1String("html");
     if (args.size() < 2 || args.size() > 3)
         return usage(err);
     const QString workspace = args[1];
-    const QString output =
-        args.size() == 3 ? args[2] : QDir(workspace).filePath(QStringLiteral("Gen/Каталог.pdf"));
+    const QString defaultOutput =
+        html ? QStringLiteral("Gen/html") : QStringLiteral("Gen/Каталог.pdf");
+    const QString output = args.size() == 3 ? args[2] : QDir(workspace).filePath(defaultOutput);
     try {
         // "Gen" belongs to the workspace: a workspace made by hand may lack it.
         if (args.size() == 2 &&
             QFileInfo(QDir(workspace).filePath(QStringLiteral("Tree.dat"))).isFile())
             QDir(workspace).mkpath(QStringLiteral("Gen"));
-        const PdfCatalogResult result = writePdfCatalog(workspace, output);
-        for (const QString &problem : result.problems)
+        const QStringList problems = html ? writeHtmlCatalog(workspace, output).problems
+                                          : writePdfCatalog(workspace, output).problems;
+        for (const QString &problem : problems)
             err << problem << '\n';
         return 0;
     } catch (const IpcatError &error) {
