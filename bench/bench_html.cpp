@@ -18,14 +18,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    CatalogWorkspaceSize size;
-    if (argc > 1)
-        size.assemblies = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     QTemporaryDir dir;
-    std::printf("generating %d assemblies, %d pictures of %dx%d...\n", size.assemblies,
-                size.assemblies * size.picturesPerAssembly, size.width, size.height);
-    std::fflush(stdout);
-    const CatalogWorkspaceFiles files = makeCatalogWorkspace(dir.path(), size);
+    const CatalogWorkspaceFiles files = benchCatalogWorkspace(argc, argv, dir.path());
     const QString pdf = dir.filePath(QStringLiteral("Gen/Каталог.pdf"));
     const QString html = dir.filePath(QStringLiteral("Gen/html"));
 

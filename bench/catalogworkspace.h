@@ -16,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 struct CatalogWorkspaceSize {
@@ -121,4 +123,17 @@ inline CatalogWorkspaceFiles makeCatalogWorkspace(const QString &root,
     }
     writeTextLines(dir.filePath(QStringLiteral("Tree.dat")), tree);
     return files;
+}
+
+// The workspace a catalogue benchmark runs on: its size from the command line
+// (the number of assemblies, 200 by default), said before the generation.
+inline CatalogWorkspaceFiles benchCatalogWorkspace(int argc, char *argv[], const QString &root)
+{
+    CatalogWorkspaceSize size;
+    if (argc > 1)
+        size.assemblies = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+    std::printf("generating %d assemblies, %d pictures of %dx%d...\n", size.assemblies,
+                size.assemblies * size.picturesPerAssembly, size.width, size.height);
+    std::fflush(stdout);
+    return makeCatalogWorkspace(root, size);
 }

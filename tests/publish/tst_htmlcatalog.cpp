@@ -3,6 +3,7 @@
 #include "catalog/specfile.h"
 #include "catalog/textfile.h"
 #include "catalog/treefile.h"
+#include "catalogfixture.h"
 #include "modal.h"
 #include "programfixture.h"
 #include "publish/htmlcatalog.h"
@@ -56,18 +57,8 @@ void savePicture(const QString &path, QSize size)
 void makeWorkspace(const QString &root)
 {
     QDir dir(root);
-    for (const QString &folder : {QStringLiteral("SP"), QStringLiteral("DATA"),
-                                  QStringLiteral("Gen"), QStringLiteral("Pic/") + Casing})
-        QVERIFY(dir.mkpath(folder));
-    writeTextLines(dir.filePath(QStringLiteral("Tree.dat")), treeLines());
-    const CatalogTree tree = LoadTreeFile(dir.filePath(QStringLiteral("Tree.dat")));
-    const TreeNode &section = tree[0].children[0];
-    for (int i : {0, 1}) {
-        QStringList children;
-        for (const TreeNode &child : section.children[size_t(i)].children)
-            children.append(child.text);
-        WriteSpecFile(children, i == 0 ? Casing : Shaft, dir.filePath(QStringLiteral("SP/")));
-    }
+    writeTreeWithPartsLists(root, treeLines(), {Casing, Shaft});
+    QVERIFY(dir.mkpath(QStringLiteral("Pic/") + Casing));
     const QString pictures = dir.filePath(QStringLiteral("Pic/") + Casing + u'/');
     savePicture(pictures + Casing + QStringLiteral("_Общий вид.Jpg"), QSize(600, 400));
     savePicture(pictures + Casing + QStringLiteral("_Вид А.Jpg"), QSize(300, 200));
