@@ -260,10 +260,8 @@ void ArchiveDatabase::create(const QString &path)
 void ArchiveDatabase::createSchema()
 {
     transaction([&] {
-        for (const QString &statement : firstSchema(m_location.engine) + ToVersion2) {
-            QSqlQuery query = prepare(statement);
-            exec(query);
-        }
+        for (const QString &statement : firstSchema(m_location.engine) + ToVersion2)
+            execute(statement);
         QSqlQuery format = prepare(QStringLiteral("INSERT INTO meta VALUES(?, ?)"));
         format.addBindValue(FormatKey);
         format.addBindValue(FormatValue);
@@ -348,16 +346,12 @@ void ArchiveDatabase::upgrade(int from)
 {
     transaction([&] {
         // Another client may have upgraded meanwhile: read again inside.
-        if (isPostgres()) {
-            QSqlQuery serialize = prepare(QStringLiteral("LOCK TABLE meta IN EXCLUSIVE MODE"));
-            exec(serialize);
-        }
+        if (isPostgres())
+            execute(QStringLiteral("LOCK TABLE meta IN EXCLUSIVE MODE"));
         if (readSchemaVersion() != from)
             return;
-        for (const QString &statement : ToVersion2) {
-            QSqlQuery query = prepare(statement);
-            exec(query);
-        }
+        for (const QString &statement : ToVersion2)
+            execute(statement);
     });
     m_version = readSchemaVersion();
 }
@@ -423,6 +417,14 @@ QSqlQuery ArchiveDatabase::prepare(const QString &sql) const
     if (!query.prepare(sql))
         fail(query.lastError());
     return query;
+}
+
+void ArchiveDatabase::execute(const QString &sql)
+{
+    // Not prepared: PostgreSQL prepares no schema statements.
+    QSqlQuery query(m_connection.db);
+    if (!query.exec(sql))
+        fail(query.lastError());
 }
 
 void ArchiveDatabase::exec(QSqlQuery &query) const

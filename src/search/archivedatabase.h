@@ -147,6 +147,7 @@ private:
     // The statements an import runs once per object, prepared once.
     QSqlQuery &cached(std::optional<QSqlQuery> &slot, const QString &sql) const;
     void exec(QSqlQuery &query) const;
+    void execute(const QString &sql);
     void transaction(const std::function<void()> &work);
     [[noreturn]] void fail(const class QSqlError &error) const;
     [[noreturn]] void noFile(int number) const;

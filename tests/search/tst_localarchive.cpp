@@ -3,6 +3,7 @@
 #include "search/archivedatabase.h"
 #include "search/exportfiles.h"
 #include "search/localarchive.h"
+#include "testarchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,22 +39,29 @@ ArchiveStructure pump()
     return s;
 }
 
+// The pump in a new archive of the engine under test.
 class ArchiveFolder
 {
 public:
     ArchiveFolder()
     {
-        ArchiveDatabase::create(path());
-        ArchiveDatabase db(path());
+        ArchiveDatabase db(location());
         db.replaceStructure(pump());
         db.setCurrentObject(1);
     }
-    QString path() const { return m_dir.filePath(QStringLiteral("archive.sqlite")); }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    const ArchiveLocation &location() const { return m_archive.location(); }
+    ArchiveLocation as(const QString &user) const { return m_archive.as(user); }
+    // What messages name the archive by: the file on SQLite.
+    QString path() const { return m_archive.display(); }
+    QString file(const QString &name) const { return m_archive.file(name); }
 
 private:
-    QTemporaryDir m_dir;
+    TestArchive m_archive;
 };
+
+#define SQLITE_ONLY(why)                                                                          \
+    if (testingPostgres())                                                                        \
+    QSKIP("the SQLite file only: " why)
 
 // Reads a composition the way the import does: each item opened, read and
 // closed while the cursor stands on it.
@@ -95,6 +103,7 @@ class TestLocalArchive : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { REQUIRE_TEST_SERVER(testingPostgres()); }
     void cleanup() { QVERIFY(ourConnectionsGone()); }
     void importWalkReadsPlacesInTheirAssemblies();
     void findSelectAndAddFiles();
@@ -113,7 +122,7 @@ private slots:
 void TestLocalArchive::importWalkReadsPlacesInTheirAssemblies()
 {
     ArchiveFolder folder;
-    LocalArchive archive(folder.path());
+    LocalArchive archive(folder.location());
     QCOMPARE(archive.Connect(), 1);
     archive.OpenArchive();
     QCOMPARE(archive.GetSelectionCount(), 0); // nothing taken before LoadSelection
@@ -160,7 +169,7 @@ void TestLocalArchive::findSelectAndAddFiles()
     writeBytes(spec, cp("1|Болт|\r\n"));
     writeBytes(folder.file(QStringLiteral("пусто.Jpg")), QByteArray());
     {
-        LocalArchive archive(folder.path());
+        LocalArchive archive(folder.location());
         archive.Connect();
         // The stem of "НС/100|02\001": every "/", "\" and "|" made "_".
         const int id = archive.FindObject(QStringLiteral("НС_100_02_001"));
@@ -175,7 +184,7 @@ void TestLocalArchive::findSelectAndAddFiles()
     }
     // Entered files outlive the server object; a second entry of the same
     // name is its next version, and the first stays as it was.
-    const ArchiveDatabase db(folder.path());
+    const ArchiveDatabase db(folder.location());
     const QList<ArchiveFileEntry> files = db.files(5);
     QCOMPARE(files.size(), 2);
     QCOMPARE(files[0].name, QStringLiteral("НС_100_02_001_SP.Dat"));
@@ -222,11 +231,11 @@ void TestLocalArchive::secondExportAddsVersions()
     const QString exchange = folder.file(QStringLiteral("SearchWork/"));
     QVERIFY(QDir().mkpath(exchange));
     for (int round = 0; round < 2; ++round) {
-        LocalArchive archive(folder.path());
+        LocalArchive archive(folder.location());
         QCOMPARE(exportToArchive(archive, lists, exchange).entered.size(), 3);
     }
     QStringList listed;
-    for (const ArchiveFileEntry &file : ArchiveDatabase(folder.path()).files(5))
+    for (const ArchiveFileEntry &file : ArchiveDatabase(folder.location()).files(5))
         listed.append(
             QStringLiteral("%1 %2/%3")
                 .arg(file.name, QString::number(file.version), QString::number(file.versions)));
@@ -334,13 +343,13 @@ void TestLocalArchive::protocolFaultsAreRefused()
     QFETCH(Script, script);
     QFETCH(QString, message);
     ArchiveFolder folder;
-    LocalArchive archive(folder.path());
+    LocalArchive archive(folder.location());
     if (!QByteArray(QTest::currentDataTag()).startsWith("no Connect"))
         archive.Connect();
     const QString failure = searchErrorOf([&] { script(archive); });
     QVERIFY2(failure.contains(message), qPrintable(failure));
     QVERIFY2(failure.contains(folder.path()), qPrintable(failure));
-    QVERIFY(ArchiveDatabase(folder.path()).files(1).isEmpty());
+    QVERIFY(ArchiveDatabase(folder.location()).files(1).isEmpty());
 }
 
 void TestLocalArchive::unusableArchiveFiles_data()
@@ -367,6 +376,7 @@ void TestLocalArchive::unusableArchiveFiles_data()
 
 void TestLocalArchive::unusableArchiveFiles()
 {
+    SQLITE_ONLY("a damaged, foreign or busy file");
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     QTemporaryDir dir;
@@ -430,12 +440,13 @@ void TestLocalArchive::unusableArchiveFiles()
 
 void TestLocalArchive::readOnlyArchiveReadsButRefusesChanges()
 {
+    SQLITE_ONLY("a file marked read-only");
     ArchiveFolder folder;
     writeBytes(folder.file(QStringLiteral("a.Jpg")), "jpeg");
     QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const QByteArray before = readBytes(folder.path());
     {
-        LocalArchive archive(folder.path());
+        LocalArchive archive(folder.location());
         archive.Connect();
         QCOMPARE(readComposition(archive, 2).size(), 2);
         archive.SelectObject(1);
@@ -453,7 +464,7 @@ void TestLocalArchive::readOnlyArchiveReadsButRefusesChanges()
 void TestLocalArchive::replaceStructureKeepsFilesAndCurrentObject()
 {
     ArchiveFolder folder;
-    ArchiveDatabase db(folder.path());
+    ArchiveDatabase db(folder.location());
     const int number = db.addFile(2, QStringLiteral("a.Jpg"), "A");
     ArchiveStructure smaller = pump();
     smaller.objects.removeAt(0); // the pump, the current object, goes
@@ -480,8 +491,8 @@ void TestLocalArchive::replaceStructureKeepsFilesAndCurrentObject()
 void TestLocalArchive::instancesOnOneFileAreIndependent()
 {
     ArchiveFolder folder;
-    LocalArchive first(folder.path());
-    LocalArchive second(folder.path());
+    LocalArchive first(folder.location());
+    LocalArchive second(folder.location());
     first.Connect();
     second.Connect();
     first.OpenComposition(1);
@@ -491,16 +502,17 @@ void TestLocalArchive::instancesOnOneFileAreIndependent()
     // Servers that have read leave the file free for a writer.
     first.OpenObject(1);
     QCOMPARE(first.GetKind(), 3);
-    ArchiveDatabase writer(folder.path());
+    ArchiveDatabase writer(folder.location());
     writer.setCurrentObject(2);
     QCOMPARE(writer.currentObject(), std::optional<int>(2));
     // A server that was never connected refuses, whatever the other did.
-    LocalArchive third(folder.path());
+    LocalArchive third(folder.location());
     QVERIFY(searchErrorOf([&] { third.GetItemCount(); }).contains(QStringLiteral("Connect")));
 }
 
 void TestLocalArchive::createNeverTouchesAnExistingFile()
 {
+    SQLITE_ONLY("create makes a file");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.sqlite"));
     writeBytes(path, "keep me");
@@ -516,6 +528,7 @@ void TestLocalArchive::createNeverTouchesAnExistingFile()
 
 void TestLocalArchive::percentSignsInThePathStay()
 {
+    SQLITE_ONLY("a folder in the path");
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("%1 архив")));
     const QString path = dir.filePath(QStringLiteral("%1 архив/archive.sqlite"));
