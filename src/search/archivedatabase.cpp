@@ -234,6 +234,11 @@ ArchiveDatabase::ArchiveDatabase(const ArchiveLocation &location)
 
 ArchiveDatabase::~ArchiveDatabase() = default;
 
+QString ArchiveDatabase::title() const
+{
+    return words(m_location.engine).nominative;
+}
+
 int ArchiveDatabase::schemaVersion()
 {
     return CurrentSchema;

@@ -80,6 +80,8 @@ public:
     // What messages name: the SQLite file, or user@host:port/database.
     const QString &path() const { return m_path; }
     const ArchiveLocation &location() const { return m_location; }
+    // "Локальный архив" or "Архив на сервере", as a message begins.
+    QString title() const;
     // The schema version this program writes.
     static int schemaVersion();
 

@@ -55,8 +55,8 @@ QString LocalArchive::defaultPath()
 
 void LocalArchive::refuse(const char *operation, const QString &reason) const
 {
-    throw SearchError(QStringLiteral("Локальный архив \"%1\" отклонил вызов %2: %3")
-                          .arg(m_db.path(), QLatin1String(operation), reason));
+    throw SearchError(QStringLiteral("%1 \"%2\" отклонил вызов %3: %4")
+                          .arg(m_db.title(), m_db.path(), QLatin1String(operation), reason));
 }
 
 void LocalArchive::requireConnected(const char *operation) const
@@ -134,9 +134,9 @@ int LocalArchive::FindObject(const QString &text)
 void LocalArchive::BeginAddFiles()
 {
     requireConnected("BeginAddFiles");
-    m_addingFiles = true;
     if (m_selectedObject)
         holdSelected();
+    m_addingFiles = true;
 }
 
 void LocalArchive::EndAddFiles()

@@ -6,8 +6,10 @@
 #include "testarchive.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,8 +61,8 @@ private:
     TestArchive m_archive;
 };
 
-#define SQLITE_ONLY(why)                                                                          \
-    if (testingPostgres())                                                                        \
+#define SQLITE_ONLY(why)                                                                           \
+    if (testingPostgres())                                                                         \
     QSKIP("the SQLite file only: " why)
 
 // Reads a composition the way the import does: each item opened, read and
@@ -85,6 +87,52 @@ QStringList readComposition(LocalArchive &archive, int assembly)
     archive.CloseComposition();
     return lines;
 }
+
+// Runs statements on the archive past the program, as another tool would.
+bool rawExec(const ArchiveLocation &location, const QStringList &statements)
+{
+    const QString name = QStringLiteral("raw");
+    bool ok = true;
+    {
+        const bool pg = location.engine == ArchiveEngine::PostgreSQL;
+        QSqlDatabase db = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QSQLITE", name);
+        db.setDatabaseName(pg ? location.database : location.path);
+        db.setHostName(location.host);
+        db.setPort(location.port);
+        db.setUserName(location.user);
+        ok = db.open();
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            if (ok && !query.exec(statement)) {
+                qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+                ok = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The archive as the first program wrote it: no schema version, one current
+// object for everyone, versions counted from the entries.
+const QStringList FirstSchema = {
+    "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE objects(id INTEGER PRIMARY KEY, designation TEXT NOT NULL UNIQUE, stem TEXT NOT "
+    "NULL, name TEXT NOT NULL, kind INTEGER NOT NULL CHECK(kind BETWEEN 0 AND 9))",
+    "CREATE INDEX objects_stem ON objects(stem)",
+    "CREATE TABLE components(assembly INTEGER NOT NULL, line INTEGER NOT NULL, component INTEGER "
+    "NOT NULL, position TEXT NOT NULL, quantity TEXT NOT NULL, unit TEXT NOT NULL, PRIMARY "
+    "KEY(assembly, line)) WITHOUT ROWID",
+    "CREATE TABLE files(number INTEGER PRIMARY KEY AUTOINCREMENT, object INTEGER NOT NULL, name "
+    "TEXT NOT NULL, content BLOB NOT NULL)",
+    "CREATE INDEX files_object ON files(object, number)",
+    "INSERT INTO meta VALUES('format', 'ipcat local archive 1')",
+    "INSERT INTO meta VALUES('current', '2')",
+    "INSERT INTO objects VALUES(1, 'НС-1', 'НС-1', 'Насос', 3), (2, 'НС-2', 'НС-2', 'Вал', 4)",
+    "INSERT INTO files(object, name, content) VALUES(2, 'a.Jpg', 'A1'), (2, 'b.Jpg', 'B1'),"
+    " (2, 'a.Jpg', 'A2')",
+};
 
 bool ourConnectionsGone()
 {
@@ -117,6 +165,11 @@ private slots:
     void instancesOnOneFileAreIndependent();
     void createNeverTouchesAnExistingFile();
     void percentSignsInThePathStay();
+    void currentObjectIsEachUsersOwn();
+    void firstArchivesAreUpgradedWhole_data();
+    void firstArchivesAreUpgradedWhole();
+    void newerSchemaIsRefused();
+    void enteringWaitsForAHeldObject();
 };
 
 void TestLocalArchive::importWalkReadsPlacesInTheirAssemblies()
@@ -538,6 +591,132 @@ void TestLocalArchive::percentSignsInThePathStay()
              QStringLiteral("В локальном архиве \"%1\" нет объекта с кодом 42.").arg(path));
     QCOMPARE(searchErrorOf([&] { db.fileContent(7); }),
              QStringLiteral("В локальном архиве \"%1\" нет файла под номером 7.").arg(path));
+}
+
+// Each engineer chooses what "Загрузить из Search" takes; a colleague's
+// choice changes nothing for him.
+void TestLocalArchive::currentObjectIsEachUsersOwn()
+{
+    ArchiveFolder folder;
+    // On SQLite the user is the system's: the test plays two by turns.
+    const QByteArray systemUser = qgetenv("USER");
+    const auto as = [&](const char *user) {
+        qputenv("USER", user);
+        return folder.as(QString::fromLatin1(user));
+    };
+    ArchiveDatabase(as("petrov")).setCurrentObject(2);
+    ArchiveDatabase(as("ivanova")).setCurrentObject(3);
+    QCOMPARE(ArchiveDatabase(as("petrov")).currentObject(), std::optional<int>(2));
+    QCOMPARE(ArchiveDatabase(as("ivanova")).currentObject(), std::optional<int>(3));
+    // Nobody else's choice is anybody's: a third user has none.
+    QCOMPARE(ArchiveDatabase(as("sidorov")).currentObject(), std::nullopt);
+    LocalArchive archive(as("petrov"));
+    archive.Connect();
+    archive.OpenArchive();
+    archive.LoadSelection();
+    QCOMPARE(archive.GetSelectedId(0), 2);
+    qputenv("USER", systemUser);
+}
+
+void TestLocalArchive::firstArchivesAreUpgradedWhole_data()
+{
+    QTest::addColumn<QString>("obstacle"); // a statement that makes the upgrade fail halfway
+    QTest::newRow("upgraded") << QString();
+    QTest::newRow("upgrade fails halfway")
+        << QStringLiteral("CREATE TABLE current_objects(x INTEGER)");
+}
+
+// An archive written before the schema had a version is upgraded in one
+// transaction on first use: its files keep their versions and everyone keeps
+// the shared current object until choosing one; an upgrade that fails
+// leaves it exactly as it was.
+void TestLocalArchive::firstArchivesAreUpgradedWhole()
+{
+    SQLITE_ONLY("archives of the first schema were SQLite files");
+    QFETCH(QString, obstacle);
+    QTemporaryDir dir;
+    const ArchiveLocation old = ArchiveLocation::sqlite(dir.filePath("archive.sqlite"));
+    QVERIFY(
+        rawExec(old, FirstSchema + (obstacle.isEmpty() ? QStringList() : QStringList{obstacle})));
+    const QByteArray before = readBytes(old.path);
+    if (!obstacle.isEmpty()) {
+        const QString failure = searchErrorOf([&] { ArchiveDatabase db(old); });
+        QVERIFY2(failure.contains(old.path) && failure.contains("current_objects"),
+                 qPrintable(failure));
+        QCOMPARE(readBytes(old.path), before);
+        return;
+    }
+    {
+        ArchiveDatabase db(old);
+        QCOMPARE(db.currentObject(), std::optional<int>(2));
+        QCOMPARE(db.files(2).size(), 2);
+        QCOMPARE(db.fileVersion(2, "a.Jpg").version, 2);
+        QCOMPARE(db.fileContent(db.fileVersion(2, "a.Jpg", 1).number), QByteArray("A1"));
+        // The stored versions go on from the counted ones.
+        const int next = db.addFile(2, "a.Jpg", "A3");
+        QCOMPARE(db.fileEntry(next).version, 3);
+        db.setCurrentObject(1);
+        QCOMPARE(db.currentObject(), std::optional<int>(1));
+    }
+    QCOMPARE(ArchiveDatabase::initialize(old),
+             QStringLiteral("Схема архива \"%1\" версии 2 уже была.").arg(old.path));
+}
+
+void TestLocalArchive::newerSchemaIsRefused()
+{
+    ArchiveFolder folder;
+    QVERIFY(rawExec(folder.location(), {"UPDATE schema_version SET version = 3"}));
+    const QString failure = searchErrorOf([&] { LocalArchive archive(folder.location()); });
+    QVERIFY2(failure.contains(folder.path()) &&
+                 failure.contains(QStringLiteral("записан более новой версией программы (схема 3")),
+             qPrintable(failure));
+}
+
+// Two clients entering into one object take turns: the second waits, telling
+// the user who holds it, and gives up with nothing entered.
+void TestLocalArchive::enteringWaitsForAHeldObject()
+{
+    if (!testingPostgres())
+        QSKIP("the SQLite file has one writer at a time anyway");
+    ArchiveFolder folder;
+    writeBytes(folder.file("a.Jpg"), "A");
+    LocalArchive first(folder.location());
+    first.Connect();
+    first.SelectObject(3);
+    first.BeginAddFiles();
+    first.AddFile(folder.file("a.Jpg"));
+
+    QStringList notices;
+    LocalArchive::setWaitNotice([&](const QString &text) { notices.append(text); });
+    LocalArchive second(folder.location());
+    second.Connect();
+    second.SelectObject(2); // another object is free at once
+    second.BeginAddFiles();
+    second.AddFile(folder.file("a.Jpg"));
+    second.EndAddFiles();
+    QVERIFY(notices.isEmpty());
+
+    second.SelectObject(3);
+    QElapsedTimer clock;
+    clock.start();
+    const QString failure = searchErrorOf([&] { second.BeginAddFiles(); });
+    LocalArchive::setWaitNotice({});
+    QVERIFY2(clock.elapsed() >= 9500, qPrintable(failure));
+    const QString who = archiveClientName(folder.location());
+    QVERIFY2(failure == QStringLiteral("Объект \"НС-100.01.001\" занят: в него заносит файлы %1. "
+                                       "Ничего не занесено; повторите позже.")
+                            .arg(who),
+             qPrintable(failure));
+    QVERIFY(notices.size() >= 2);
+    QVERIFY2(notices.first().contains(QStringLiteral("Ожидание")), qPrintable(notices.first()));
+    QCOMPARE(ArchiveDatabase(folder.location()).files(3).size(), 1);
+
+    // Freed at the end of the first entry, the object is the second's at once.
+    first.EndAddFiles();
+    second.BeginAddFiles();
+    second.AddFile(folder.file("a.Jpg"));
+    second.EndAddFiles();
+    QCOMPARE(ArchiveDatabase(folder.location()).fileVersion(3, "a.Jpg").version, 2);
 }
 
 QTEST_MAIN(TestLocalArchive)

@@ -86,8 +86,7 @@ public:
             db.setUserName(l.user);
             ok = db.open() && QSqlQuery(db).exec(sql);
             if (!ok)
-                qWarning("pgserver: %s: %s", qPrintable(sql),
-                         qPrintable(db.lastError().text()));
+                qWarning("pgserver: %s: %s", qPrintable(sql), qPrintable(db.lastError().text()));
             db.close();
         }
         QSqlDatabase::removeDatabase(AdminConnection);
@@ -168,8 +167,10 @@ private:
         }
         // A program that aborts runs no destructor: a watchdog stops the
         // server and removes its folder once this process is gone.
-        const QString stopCommand = (asRoot() ? QStringLiteral("runuser -u nobody -- ") : QString()) +
-                                    QString::fromLatin1(Bin) + QStringLiteral("pg_ctl -D '%1' -m immediate stop").arg(m_data);
+        const QString stopCommand =
+            (asRoot() ? QStringLiteral("runuser -u nobody -- ") : QString()) +
+            QString::fromLatin1(Bin) +
+            QStringLiteral("pg_ctl -D '%1' -m immediate stop").arg(m_data);
         QProcess::startDetached(
             QStringLiteral("sh"),
             {QStringLiteral("-c"),

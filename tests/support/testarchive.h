@@ -16,13 +16,13 @@ QString postgresMissing();
 
 // In a test function: skips where the engine is PostgreSQL and no server can
 // be started, except under CI (IPCAT_REQUIRE_POSTGRES set), where it fails.
-#define REQUIRE_TEST_SERVER(postgres)                                                             \
-    do {                                                                                          \
-        if ((postgres) && !postgresMissing().isEmpty()) {                                         \
-            if (qEnvironmentVariableIsSet("IPCAT_REQUIRE_POSTGRES"))                              \
-                QFAIL(qPrintable(postgresMissing()));                                             \
-            QSKIP(qPrintable(postgresMissing()));                                                 \
-        }                                                                                         \
+#define REQUIRE_TEST_SERVER(postgres)                                                              \
+    do {                                                                                           \
+        if ((postgres) && !postgresMissing().isEmpty()) {                                          \
+            if (qEnvironmentVariableIsSet("IPCAT_REQUIRE_POSTGRES"))                               \
+                QFAIL(qPrintable(postgresMissing()));                                              \
+            QSKIP(qPrintable(postgresMissing()));                                                  \
+        }                                                                                          \
     } while (false)
 
 // A new, empty archive of the engine (its schema created), and a temporary
