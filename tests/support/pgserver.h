@@ -66,20 +66,21 @@ public:
         admin(QStringLiteral("CREATE DATABASE %1").arg(name));
         return name;
     }
-    // A login role that may use every database of the server.
-    void createUser(const QString &name)
+    // A login role; a superuser may use every database of the server, any
+    // other only what it is granted.
+    void createUser(const QString &name, bool superuser = true)
     {
         admin(QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = "
-                             "'%1') THEN CREATE ROLE %1 LOGIN SUPERUSER; END IF; END$$")
-                  .arg(name));
+                             "'%1') THEN CREATE ROLE %1 LOGIN%2; END IF; END$$")
+                  .arg(name, superuser ? QStringLiteral(" SUPERUSER") : QString()));
     }
-    // Runs a statement as the superuser in the database "postgres"; false on failure.
-    bool admin(const QString &sql)
+    // Runs statements as the superuser in the database; false on failure.
+    bool admin(const QString &sql, const QString &database = QStringLiteral("postgres"))
     {
         bool ok = false;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), AdminConnection);
-            const ArchiveLocation l = location(QStringLiteral("postgres"));
+            const ArchiveLocation l = location(database);
             db.setHostName(l.host);
             db.setPort(l.port);
             db.setDatabaseName(l.database);
@@ -106,7 +107,7 @@ public:
     {
         const QString options =
             QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off -c "
-                           "synchronous_commit=off -c full_page_writes=off -c max_connections=60")
+                           "full_page_writes=off -c max_connections=60")
                 .arg(QString::number(m_port), m_run);
         m_running = pgCtl({QStringLiteral("-l"), m_run + QStringLiteral("/log"),
                            QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),

@@ -25,6 +25,15 @@ QString postgresMissing();
         }                                                                                          \
     } while (false)
 
+// The command line by which ipcat-archive reaches the archive.
+QStringList toolArguments(const ArchiveLocation &location);
+// A location for an archive not yet made: a file not there yet, or an empty
+// database on the test server.
+ArchiveLocation emptyArchive(ArchiveEngine engine, const QString &folder);
+// Everything the archive holds, to compare before and after a command: the
+// file's bytes, or every table's rows.
+QByteArray archiveSnapshot(const ArchiveLocation &location);
+
 // A new, empty archive of the engine (its schema created), and a temporary
 // folder for the files a test enters.
 class TestArchive
