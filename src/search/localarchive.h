@@ -40,6 +40,7 @@ public:
     static void setWaitNotice(WaitNotice notice);
 
     ArchiveDatabase &database() { return m_db; }
+    const ArchiveDatabase &database() const { return m_db; }
 
     int Connect() override;
     void SelectObject(int id) override;

@@ -3,6 +3,7 @@
 #include "pgserver.h"
 #include "search/archivedatabase.h"
 
+#include <QDir>
 #include <QSqlRecord>
 
 ArchiveEngine testEngine()
@@ -60,7 +61,7 @@ QStringList toolArguments(const ArchiveLocation &location)
 ArchiveLocation emptyArchive(ArchiveEngine engine, const QString &folder)
 {
     if (engine == ArchiveEngine::SQLite)
-        return ArchiveLocation::sqlite(folder + QStringLiteral("/archive.sqlite"));
+        return ArchiveLocation::sqlite(QDir::cleanPath(folder + QStringLiteral("/archive.sqlite")));
     PgServer &server = PgServer::shared();
     return server.location(server.newDatabase());
 }
