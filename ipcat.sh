@@ -8,6 +8,8 @@ packages=(cmake ninja-build g++ pkg-config libqpdf-dev qt6-base-dev libqt6sql6-s
 # The tests also cross-compile the archive's Windows adapter and read the
 # catalogue PDF as a reader does.
 [ "${1:-}" = test ] && packages+=(g++-mingw-w64-x86-64 poppler-utils)
+# ... and run the team archive against a PostgreSQL server they start.
+[ "${1:-}" = test ] && packages+=(postgresql libqt6sql6-psql)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
