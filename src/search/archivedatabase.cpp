@@ -136,6 +136,16 @@ const ArchiveLocation &existing(const ArchiveLocation &location)
     return location;
 }
 
+// The server's reason on one line: its own words where it gave any, else the driver's.
+QString serverReason(const QSqlError &error)
+{
+    const QString server = error.databaseText().simplified();
+    const QString driver = error.driverText().simplified();
+    if (!server.isEmpty())
+        return server;
+    return driver.isEmpty() ? QStringLiteral("соединение закрыто") : driver;
+}
+
 // A value of libpq's connection string, quoted as it requires.
 QString connectValue(const QString &value)
 {
@@ -187,7 +197,8 @@ ArchiveDatabase::Connection::Connection(const ArchiveLocation &location, bool re
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     }
     if (!db.open()) {
-        const QString reason = db.lastError().text();
+        // The server's own words, without the driver's "Unable to connect".
+        const QString reason = pg ? serverReason(db.lastError()) : db.lastError().text();
         release(); // no destructor runs for a constructor that throws
         throw SearchError(
             pg ? QStringLiteral("Архив на сервере \"%1\" недоступен: %2")
@@ -381,13 +392,13 @@ void ArchiveDatabase::fail(const QSqlError &error) const
             throw SearchError(QStringLiteral("Архив на сервере \"%1\" недоступен: связь с сервером "
                                              "потеряна (%2). Незавершённое изменение не записано; "
                                              "повторите команду, когда сервер снова доступен.")
-                                  .arg(m_path, error.text().trimmed()));
+                                  .arg(m_path, serverReason(error)));
         if (state == QLatin1String("25006") || state == QLatin1String("42501"))
             throw SearchError(QStringLiteral("Архив на сервере \"%1\" доступен только для чтения: "
                                              "изменение не записано (%2).")
-                                  .arg(m_path, error.text().trimmed()));
-        throw SearchError(QStringLiteral("Ошибка архива на сервере \"%1\": %2")
-                              .arg(m_path, error.text().trimmed()));
+                                  .arg(m_path, serverReason(error)));
+        throw SearchError(
+            QStringLiteral("Ошибка архива на сервере \"%1\": %2").arg(m_path, serverReason(error)));
     }
     switch (primaryCode(error)) {
     case SqliteReadOnly:
@@ -593,12 +604,13 @@ void ArchiveDatabase::setCurrentObject(int id)
 void ArchiveDatabase::replaceStructure(const ArchiveStructure &structure)
 {
     requireCurrentSchema();
+    // Prepared before the transaction, as in addFile.
+    QSqlQuery object = prepare(QStringLiteral("INSERT INTO objects VALUES(?, ?, ?, ?, ?)"));
+    QSqlQuery component =
+        prepare(QStringLiteral("INSERT INTO components VALUES(?, ?, ?, ?, ?, ?)"));
     transaction([&] {
-        for (const char *table : {"components", "objects"}) {
-            QSqlQuery clear = prepare(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-            exec(clear);
-        }
-        QSqlQuery object = prepare(QStringLiteral("INSERT INTO objects VALUES(?, ?, ?, ?, ?)"));
+        for (const char *table : {"components", "objects"})
+            execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         for (const ArchiveObject &o : structure.objects) {
             object.addBindValue(o.id);
             object.addBindValue(text(o.designation));
@@ -607,8 +619,6 @@ void ArchiveDatabase::replaceStructure(const ArchiveStructure &structure)
             object.addBindValue(o.kind);
             exec(object);
         }
-        QSqlQuery component =
-            prepare(QStringLiteral("INSERT INTO components VALUES(?, ?, ?, ?, ?, ?)"));
         for (const ArchiveAssembly &assembly : structure.assemblies) {
             int line = 0;
             for (const ArchiveComponent &c : assembly.components) {
@@ -635,14 +645,16 @@ int ArchiveDatabase::objectCount() const
 int ArchiveDatabase::addFile(int object, const QString &name, const QByteArray &content)
 {
     requireCurrentSchema();
+    // Prepared before the transaction, so that it outlives a rollback: a
+    // statement freed inside a failed transaction is one more error.
+    // The unique index on (object, name, version) refuses a second entry with
+    // the same number should two clients ever race past the hold.
+    QSqlQuery query =
+        prepare(QStringLiteral("INSERT INTO files(object, name, version, content) VALUES(?, ?,"
+                               " (SELECT coalesce(max(version), 0) + 1 FROM files WHERE object = ?"
+                               " AND name = ?), ?) RETURNING number"));
     int number = 0;
     transaction([&] {
-        // The unique index on (object, name, version) refuses a second entry
-        // with the same number should two clients ever race past the hold.
-        QSqlQuery query = prepare(
-            QStringLiteral("INSERT INTO files(object, name, version, content) VALUES(?, ?,"
-                           " (SELECT coalesce(max(version), 0) + 1 FROM files WHERE object = ?"
-                           " AND name = ?), ?) RETURNING number"));
         query.addBindValue(object);
         query.addBindValue(text(name));
         query.addBindValue(object);

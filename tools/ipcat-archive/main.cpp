@@ -180,9 +180,19 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
 } // namespace
 
+// Qt's SQL drivers warn on the error output about what the tool then reports
+// itself, in Russian and once; their English lines would only confuse.
+void quietDrivers(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        QTextStream(stderr) << message << Qt::endl;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    if (!qEnvironmentVariableIsSet("IPCAT_ARCHIVE_DEBUG"))
+        qInstallMessageHandler(quietDrivers);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
