@@ -5,7 +5,10 @@
 #include "search/structurefile.h"
 #include "testarchive.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +61,7 @@ private slots:
     void wholeRoundThroughTheTool();
     void toolFailures_data();
     void toolFailures();
+    void initCreatesOnceAndRefusesWhole();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -343,6 +347,41 @@ void TestArchiveTool::toolFailures()
     QCOMPARE(archiveSnapshot(m_location), before);
     QFile::setPermissions(file(QStringLiteral("archive.sqlite")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// init makes the schema once and then finds it there; on a database that
+// holds something else it fails and leaves it exactly as it was.
+void TestArchiveTool::initCreatesOnceAndRefusesWhole()
+{
+    Run run = tool({QStringLiteral("init")});
+    QCOMPARE(run.code, 0);
+    const QString schema =
+        QStringLiteral("Схема архива \"%1\" версии 2 ").arg(m_location.display());
+    QCOMPARE(run.out, schema + QStringLiteral("создана.\n"));
+    run = tool({QStringLiteral("init")});
+    QCOMPARE(run.out, schema + QStringLiteral("уже была.\n"));
+
+    // Another program's table of the same name.
+    ArchiveLocation other = emptyArchive(testEngine(), m_dir.filePath(QStringLiteral("other")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("other")));
+    if (testingPostgres()) {
+        QVERIFY(PgServer::shared().admin(QStringLiteral("CREATE TABLE objects(x INTEGER)"),
+                                         other.database));
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+        db.setDatabaseName(other.path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE objects(x INTEGER)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    const QByteArray before = archiveSnapshot(other);
+    run = tool(other, {QStringLiteral("init")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(other.display()), qPrintable(run.err));
+    QCOMPARE(archiveSnapshot(other), before);
+    if (testingPostgres())
+        QVERIFY(!PgServer::shared().admin(QStringLiteral("SELECT * FROM meta"), other.database));
 }
 
 QTEST_MAIN(TestArchiveTool)

@@ -2,7 +2,6 @@
 // engineers entering at once, a client killed in the middle, a server lost
 // in the middle.
 #include "pgserver.h"
-#include "platform/workspace.h"
 #include "programfixture.h"
 #include "scriptedserver.h"
 #include "search/S4_TLB.h"
@@ -170,12 +169,11 @@ void TestTeamArchive::settingsChooseTheArchive()
 // the server's reason; the program's start does not need it.
 void TestTeamArchive::unreachableServerIsNamedOnTheCommand()
 {
-    QTemporaryDir dir;
-    writeBytes(archiveIniPath(dir.path()), "[archive]\ndriver=postgresql\nhost=127.0.0.1\nport=1\n"
-                                           "database=ipcat\nuser=petrov\n");
-    setWorkspacePaths(dir.filePath(QStringLiteral("ipcat")));
+    ProgramFixture program;
+    writeBytes(program.path("archive.ini"), "[archive]\ndriver=postgresql\nhost=127.0.0.1\n"
+                                            "port=1\ndatabase=ipcat\nuser=petrov\n");
+    QVERIFY(program.start());
     const QString failure = searchErrorOf([] { CoTS4App::Create(); });
-    setWorkspacePaths(QString());
     QVERIFY2(failure.startsWith(QStringLiteral("Архив на сервере \"petrov@127.0.0.1:1/ipcat\" "
                                                "недоступен: ")) &&
                  failure.contains(QStringLiteral("Connection refused")),
