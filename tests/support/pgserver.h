@@ -85,9 +85,12 @@ public:
             db.setPort(l.port);
             db.setDatabaseName(l.database);
             db.setUserName(l.user);
-            ok = db.open() && QSqlQuery(db).exec(sql);
+            QSqlQuery query(db);
+            ok = db.open() && query.exec(sql);
             if (!ok)
-                qWarning("pgserver: %s: %s", qPrintable(sql), qPrintable(db.lastError().text()));
+                qWarning(
+                    "pgserver: %s: %s", qPrintable(sql),
+                    qPrintable(db.isOpen() ? query.lastError().text() : db.lastError().text()));
             db.close();
         }
         QSqlDatabase::removeDatabase(AdminConnection);
