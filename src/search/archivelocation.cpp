@@ -51,12 +51,15 @@ ArchiveLocation readArchiveIni(const QString &iniPath)
     if (ini.status() != QSettings::NoError)
         throw wrong(QStringLiteral("файл не прочитан: ошибка формата."));
     ini.beginGroup(QStringLiteral("archive"));
-    const QString driver = ini.value(QStringLiteral("driver"), QStringLiteral("sqlite"))
-                               .toString()
-                               .trimmed()
-                               .toLower();
+    // QSettings splits a value at its commas; a password may hold some.
+    const auto textOf = [&](const char *key, const QString &fallback = QString()) {
+        const QVariant value = ini.value(QLatin1String(key), fallback);
+        return value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                        : value.toString();
+    };
+    const QString driver = textOf("driver", QStringLiteral("sqlite")).trimmed().toLower();
     if (driver == QLatin1String("sqlite")) {
-        QString path = ini.value(QStringLiteral("path")).toString().trimmed();
+        QString path = textOf("path").trimmed();
         const QString folder = QFileInfo(iniPath).absolutePath() + QLatin1Char('/');
         if (path.isEmpty())
             path = folder + QStringLiteral("archive.sqlite");
@@ -69,11 +72,11 @@ ArchiveLocation readArchiveIni(const QString &iniPath)
                         .arg(driver));
     ArchiveLocation location;
     location.engine = ArchiveEngine::PostgreSQL;
-    location.host = ini.value(QStringLiteral("host")).toString().trimmed();
-    location.database = ini.value(QStringLiteral("database")).toString().trimmed();
-    location.user = ini.value(QStringLiteral("user")).toString().trimmed();
-    location.password = ini.value(QStringLiteral("password")).toString();
-    const QString port = ini.value(QStringLiteral("port"), QStringLiteral("5432")).toString();
+    location.host = textOf("host").trimmed();
+    location.database = textOf("database").trimmed();
+    location.user = textOf("user").trimmed();
+    location.password = textOf("password");
+    const QString port = textOf("port", QStringLiteral("5432"));
     bool ok = false;
     location.port = port.trimmed().toInt(&ok);
     if (!ok || location.port < 1 || location.port > 65535)

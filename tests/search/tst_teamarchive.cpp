@@ -119,10 +119,11 @@ void TestTeamArchive::settingsChooseTheArchive_data()
         << QStringLiteral("DIR/team/a.sqlite");
     QTest::newRow("postgresql")
         << QByteArray("[archive]\ndriver=postgresql\nhost=db.local\nport=6543\ndatabase=ipcat\n"
-                      "user=petrov\npassword=secret\n")
+                      "user=petrov\npassword=\"secret,with;commas\"\n")
         << QString() << QStringLiteral("petrov@db.local:6543/ipcat");
     QTest::newRow("default port")
-        << QByteArray("[archive]\ndriver=postgresql\nhost=db\ndatabase=ipcat\nuser=u\n")
+        << QByteArray("[archive]\ndriver=postgresql\nhost=db\ndatabase=ipcat\nuser=u\n"
+                      "password=a,b\n")
         << QString() << QStringLiteral("u@db:5432/ipcat");
     QTest::newRow("no host") << QByteArray("[archive]\ndriver=postgresql\ndatabase=ipcat\nuser=u\n")
                              << QString()
@@ -156,7 +157,14 @@ void TestTeamArchive::settingsChooseTheArchive()
         writeBytes(archiveIniPath(dir.path()), ini);
     QString shown;
     try {
-        shown = (url.isEmpty() ? archiveLocationIn(dir.path()) : parseArchiveUrl(url)).display();
+        const ArchiveLocation location =
+            url.isEmpty() ? archiveLocationIn(dir.path()) : parseArchiveUrl(url);
+        shown = location.display();
+        // Commas and all, quoted or not.
+        if (QByteArray(QTest::currentDataTag()) == "postgresql")
+            QCOMPARE(location.password, QStringLiteral("secret,with;commas"));
+        if (QByteArray(QTest::currentDataTag()) == "default port")
+            QCOMPARE(location.password, QStringLiteral("a,b"));
     } catch (const SearchError &error) {
         shown = error.message();
     }
