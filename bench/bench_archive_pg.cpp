@@ -89,6 +89,10 @@ double bareInsert(const ArchiveLocation &location, const QList<QList<QByteArray>
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+#ifndef IPCAT_ARCHIVE_TOOL
+    std::printf("not measured: built without the tools (IPCAT_BUILD_TOOLS)\n");
+    return 0;
+#else
     PgServer &server = PgServer::shared();
     if (!server.running()) {
         std::printf("PostgreSQL: not measured (%s)\n", qPrintable(server.failure()));
@@ -173,4 +177,5 @@ int main(int argc, char **argv)
         QFile::remove(path);
     }
     return 0;
+#endif
 }
