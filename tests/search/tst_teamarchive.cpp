@@ -1,20 +1,28 @@
 // The team's archive on a real PostgreSQL server: settings, several
 // engineers entering at once, a client killed in the middle, a server lost
 // in the middle.
+#include "app/Unit1.h"
+#include "modal.h"
 #include "pgserver.h"
 #include "programfixture.h"
 #include "scriptedserver.h"
 #include "search/S4_TLB.h"
+#include "search/Unit3.h"
 #include "search/archivedatabase.h"
 #include "search/archivelocation.h"
 #include "search/localarchive.h"
 #include "testarchive.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -101,6 +109,7 @@ private slots:
     void busyObjectEndsTheEntryWithCode3();
     void killedClientLeavesNothingHalfEntered();
     void serverLostInTheMiddle();
+    void exportWindowSaysWhyItWaits();
 
 private:
     QTemporaryDir m_dir;
@@ -375,6 +384,60 @@ void TestTeamArchive::serverLostInTheMiddle()
         QCOMPARE(entered[f].versions, 1);
         QCOMPARE(db.fileContent(entered[f].number), content(0, f, 5000));
     }
+}
+
+// "Занести" into an object a colleague holds: the progress window names him
+// while it waits, and the error after the wait says nothing was entered.
+void TestTeamArchive::exportWindowSaysWhyItWaits()
+{
+    REQUIRE_TEST_SERVER(true);
+    TestArchive archive(ArchiveEngine::PostgreSQL);
+    ArchiveDatabase(archive.location()).replaceStructure(team(1));
+    const ArchiveLocation &l = archive.location();
+    ProgramFixture program;
+    writeBytes(program.path("archive.ini"),
+               QStringLiteral("[archive]\ndriver=postgresql\nhost=%1\nport=%2\ndatabase=%3\n"
+                              "user=%4\n")
+                   .arg(l.host, QString::number(l.port), l.database, l.user)
+                   .toUtf8());
+    writeBytes(program.path("SP/ОБЩ-1_SP.Dat"), cp("1|Болт|\r\n"));
+    writeJpeg(program.path("Pic/ОБЩ-1/ОБЩ-1_Вид.Jpg"));
+    writeBytes(program.path("DATA/ОБЩ-1_Вид.Dat"), "");
+    QDir().mkpath(program.path("SearchWork"));
+    program.addNoneJpg();
+    TForm1 *form = program.start();
+    selectSpecFile(form, QStringLiteral("ОБЩ-1_SP.Dat"));
+
+    LocalArchive colleague(l);
+    colleague.Connect();
+    colleague.SelectObject(1);
+    colleague.BeginAddFiles();
+    QStringList shown;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *progress = qobject_cast<QProgressDialog *>(widget);
+                progress && progress->isVisible())
+                shown.append(progress->labelText());
+        }
+    });
+    look.start(100);
+    answerNextModal([](QWidget *widget) {
+        QCOMPARE(widget, Form3);
+        answerMessageBox(QMessageBox::Ok);
+        Form3->Button2Click();
+        Form3->Button1Click();
+    });
+    form->Search2Click();
+    look.stop();
+    QVERIFY(modalAnswersDone());
+    const QString busy = QStringLiteral("Объект \"ОБЩ-1\" занят: в него заносит файлы %1. ")
+                             .arg(archiveClientName(l));
+    QVERIFY2(!shown.filter(busy + QStringLiteral("Ожидание")).isEmpty(),
+             qPrintable(shown.join('\n')));
+    QVERIFY2(seenMessages().last().contains(busy + QStringLiteral("Ничего не занесено")),
+             qPrintable(seenMessages().join('\n')));
+    QVERIFY(ArchiveDatabase(l).files(1).isEmpty());
 }
 
 QTEST_MAIN(TestTeamArchive)
