@@ -35,7 +35,8 @@ run)
     # as its current object, the exchange folder and sample pictures. Later
     # runs keep what is there.
     bin=build/bin
-    if [ ! -e "$bin/archive.sqlite" ]; then
+    # An archive.ini there chooses the team's server, set up on its own.
+    if [ ! -e "$bin/archive.sqlite" ] && [ ! -e "$bin/archive.ini" ]; then
         "$bin/ipcat-archive" create
         "$bin/ipcat-archive" load data/demo/pump.json
         "$bin/ipcat-archive" select "НЦ-50.00.000"
