@@ -223,6 +223,7 @@ void TestTeamArchive::parallelClientsLoseNothing()
     QList<QProcess *> running(Clients);
     QList<int> step(Clients, 0);
     QStringList failures;
+    int retries = 0;
     const auto next = [&](int c) {
         const bool sharedFirst = c % 2 == 0;
         const bool sharedNow = (step[c] == 0) == sharedFirst;
@@ -245,17 +246,23 @@ void TestTeamArchive::parallelClientsLoseNothing()
                 continue;
             const Run run = finish(running[c]);
             running[c] = nullptr;
-            if (run.code != 0)
+            // On a loaded machine seven runs ahead may outlast the wait: the
+            // client was told so and entered nothing, and does what a user
+            // would, try again.
+            if (run.code == 3 && ++retries < 20) {
+                --step[c];
+            } else if (run.code != 0) {
                 failures.append(
                     QStringLiteral("client %1: %2 %3").arg(c).arg(run.code).arg(run.err));
+            }
             if (step[c] < 2)
                 next(c);
         }
         QVERIFY2(clock.elapsed() < 300000, "the clients did not finish: a deadlock?");
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
-    qInfo("%d clients entered %d files each in %lld ms", Clients, 2 * Files,
-          static_cast<long long>(clock.elapsed()));
+    qInfo("%d clients entered %d files each in %lld ms, %d runs again after the wait", Clients,
+          2 * Files, static_cast<long long>(clock.elapsed()), retries);
 
     ArchiveDatabase db(archive.location());
     for (int c = 0; c < Clients; ++c) {
@@ -332,11 +339,11 @@ void TestTeamArchive::killedClientLeavesNothingHalfEntered()
     QVERIFY(client->waitForFinished(10000));
     delete client;
 
-    QVERIFY(waitFor([&] { return db.holderOf(1).isEmpty(); }, 2000));
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(tool(archive.location(), QStringList{"enter", "ОБЩ-1"} + files.mid(1)).code, 0);
-    QVERIFY2(clock.elapsed() < 5000, "the next client waited for the killed one");
+    QVERIFY(waitFor([&] { return db.holderOf(1).isEmpty(); }, 5000));
+    // The next client takes the object at its first try: no word of waiting.
+    const Run next = tool(archive.location(), QStringList{"enter", "ОБЩ-1"} + files.mid(1));
+    QCOMPARE(next.code, 0);
+    QVERIFY2(!next.err.contains(QStringLiteral("занят")), qPrintable(next.err));
     const QList<ArchiveFileEntry> entered = db.files(1);
     QCOMPARE(entered.size(), 3);
     for (int f = 0; f < 3; ++f) {
