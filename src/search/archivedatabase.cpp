@@ -250,11 +250,6 @@ QString ArchiveDatabase::title() const
     return words(m_location.engine).nominative;
 }
 
-int ArchiveDatabase::schemaVersion()
-{
-    return CurrentSchema;
-}
-
 void ArchiveDatabase::create(const QString &path)
 {
     if (QFileInfo::exists(path))

@@ -82,8 +82,6 @@ public:
     const ArchiveLocation &location() const { return m_location; }
     // "Локальный архив" or "Архив на сервере", as a message begins.
     QString title() const;
-    // The schema version this program writes.
-    static int schemaVersion();
 
     std::optional<ArchiveObject> object(int id) const;
     // The object whose designation is exactly `designation`; an error when none.
@@ -119,6 +117,7 @@ public:
     void releaseHold(int object);
     // "user@host" of the client that holds the object; empty when none does.
     QString holderOf(int object) const;
+
     // The latest version of each name entered under the object, in the order
     // the names were first entered.
     QList<ArchiveFileEntry> files(int object) const;
