@@ -6,11 +6,13 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libqpdf-dev qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core fonts-wine qt6-translations-l10n)
 # The tests also cross-compile the archive's Windows adapter, read the
-# catalogue PDF as a reader does, build and unpack the Debian package, and
-# open the HTML catalogue in Chromium (npm fetches playwright-core, which
-# drives it; an npm already there will do).
+# catalogue PDF as a reader does, build and unpack the Debian package, open
+# the HTML catalogue in Chromium (npm fetches playwright-core, which drives
+# it; an npm already there will do), and run the team archive against a
+# PostgreSQL server they start.
 if [ "${1:-}" = test ]; then
     packages+=(g++-mingw-w64-x86-64 poppler-utils dpkg-dev file desktop-file-utils chromium)
+    packages+=(postgresql libqt6sql6-psql)
     command -v npm >/dev/null || packages+=(npm)
 fi
 missing=()
@@ -38,7 +40,8 @@ run)
     # as its current object, the exchange folder and sample pictures. Later
     # runs keep what is there.
     bin=build/bin
-    if [ ! -e "$bin/archive.sqlite" ]; then
+    # An archive.ini there chooses the team's server, set up on its own.
+    if [ ! -e "$bin/archive.sqlite" ] && [ ! -e "$bin/archive.ini" ]; then
         "$bin/ipcat-archive" create
         "$bin/ipcat-archive" load data/demo/pump.json
         "$bin/ipcat-archive" select "НЦ-50.00.000"

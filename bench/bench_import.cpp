@@ -1,6 +1,8 @@
 // Imports a 20,000-object assembly of six levels from the local archive into
 // a tree view, beside the bare time of reading the same structure with one
-// SQL query in the same run.
+// SQL query in the same run; then the same import from a PostgreSQL server
+// over loopback (one the benchmark starts itself), beside the SQLite one.
+#include "../tests/support/pgserver.h"
 #include "benchutil.h"
 #include "builder/builderdocument.h"
 #include "search/S4_TLB.h"
@@ -102,5 +104,32 @@ int main(int argc, char **argv)
         static_cast<long long>(structure.objects.size()), import * 1e3);
     std::printf("baseline, one SQL query over the same structure: %.0f ms; ratio %.1f\n",
                 query * 1e3, import / query);
+    if (nodes != structure.objects.size())
+        return 1;
+
+    PgServer &server = PgServer::shared();
+    if (!server.running()) {
+        std::printf("PostgreSQL: not measured (%s)\n", qPrintable(server.failure()));
+        return 0;
+    }
+    const ArchiveLocation pg = server.location(server.newDatabase());
+    ArchiveDatabase::initialize(pg);
+    {
+        ArchiveDatabase db(pg);
+        db.replaceStructure(structure);
+        db.setCurrentObject(1);
+    }
+    setSearchServerFactory([&] { return std::make_unique<LocalArchive>(pg); });
+    const double pgImport = bestSeconds(3, [&] {
+        document.importIntoSource(nullptr);
+        QCoreApplication::processEvents();
+        nodes = 0;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            ++nodes;
+    });
+    setSearchServerFactory({});
+    std::printf("the same import from PostgreSQL over loopback: %.0f ms; ratio to SQLite %.2f "
+                "(target < 2)\n",
+                pgImport * 1e3, pgImport / import);
     return nodes == structure.objects.size() ? 0 : 1;
 }

@@ -18,7 +18,9 @@ std::unique_ptr<SearchServer> createDefaultServer()
     if (auto server = createComSearchServer())
         return server;
 #endif
-    return std::make_unique<LocalArchive>(LocalArchive::defaultPath());
+    // "archive.ini" beside the executable may choose the team's server; a
+    // wrong one fails the command that needs the archive, not the start.
+    return std::make_unique<LocalArchive>(LocalArchive::defaultLocation());
 }
 
 SearchServerFactory &factory()
@@ -45,7 +47,10 @@ std::unique_ptr<SearchServer> CoTS4App::Create()
 
 QString archiveLocation(SearchServer &server)
 {
-    if (auto *local = dynamic_cast<LocalArchive *>(&server))
-        return QDir::toNativeSeparators(local->database().path());
+    if (auto *local = dynamic_cast<LocalArchive *>(&server)) {
+        const ArchiveDatabase &db = local->database();
+        return db.location().engine == ArchiveEngine::SQLite ? QDir::toNativeSeparators(db.path())
+                                                             : db.path();
+    }
     return {};
 }

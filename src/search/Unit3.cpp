@@ -3,9 +3,11 @@
 
 #include "S4_TLB.h"
 #include "catalog/error.h"
+#include "localarchive.h"
 #include "platform/guard.h"
 #include "platform/workspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 
 TForm3 *Form3 = nullptr;
 
@@ -105,8 +108,18 @@ void TForm3::Button2Click()
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
         const std::unique_ptr<SearchServer> server = CoTS4App::Create();
+        // A colleague entering into the same object on the team's server
+        // makes this entry wait; the user sees why and for whom.
+        const QString working = progress.labelText();
+        LocalArchive::setWaitNotice([&](const QString &text) {
+            progress.setLabelText(text);
+            progress.show();
+            QCoreApplication::processEvents();
+        });
+        const auto noNotice = qScopeGuard([] { LocalArchive::setWaitNotice({}); });
         const ExportReport report =
             exportToArchive(*server, files, exchange, [&](int done, int total) {
+                progress.setLabelText(working);
                 progress.setMaximum(total);
                 progress.setValue(done);
             });
@@ -114,8 +127,11 @@ void TForm3::Button2Click()
         // The closing text stays as users know it; where the local archive
         // took the files, the box also names its file.
         const QString location = archiveLocation(*server);
+        const auto *local = dynamic_cast<LocalArchive *>(server.get());
         const QString archive =
-            location.isEmpty() ? QString() : QStringLiteral("Локальный архив: %1").arg(location);
+            location.isEmpty() || !local
+                ? QString()
+                : QStringLiteral("%1: %2").arg(local->database().title(), location);
         if (report.refused.isEmpty()) {
             QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("Занесено в архив"),
                             QMessageBox::Ok, this);

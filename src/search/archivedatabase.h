@@ -1,9 +1,13 @@
 #pragma once
-// The local archive's SQLite file: objects, compositions, the current object
-// and the files entered under objects. Every failure throws SearchError with
-// a Russian text naming the archive file.
+// The program's own archive on SQLite (one engineer) or PostgreSQL (a team),
+// one versioned schema for both: objects, compositions, each user's current
+// object and the files entered under objects. Every failure throws
+// SearchError with a Russian text naming the archive file or server.
+
+#include "archivelocation.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -60,14 +64,24 @@ public:
     // Opens an existing archive. A file that looks read-only is opened for
     // reading, and the first change then fails with a clear message.
     explicit ArchiveDatabase(const QString &path);
+    // Opens the archive the location names; an older schema is upgraded in
+    // one transaction (or, read-only, read as it is), a newer one refused.
+    explicit ArchiveDatabase(const ArchiveLocation &location);
     ~ArchiveDatabase();
     ArchiveDatabase(const ArchiveDatabase &) = delete;
     ArchiveDatabase &operator=(const ArchiveDatabase &) = delete;
 
     // Creates a new, empty archive; an existing file is never touched.
     static void create(const QString &path);
+    // Creates the schema in a database without it, or upgrades an older one;
+    // says which in Russian.
+    static QString initialize(const ArchiveLocation &location);
 
+    // What messages name: the SQLite file, or user@host:port/database.
     const QString &path() const { return m_path; }
+    const ArchiveLocation &location() const { return m_location; }
+    // "Локальный архив" or "Архив на сервере", as a message begins.
+    QString title() const;
 
     std::optional<ArchiveObject> object(int id) const;
     // The object whose designation is exactly `designation`; an error when none.
@@ -76,7 +90,13 @@ public:
     QList<int> objectsWithStem(const QString &stem) const;
     // Components in the order they were loaded, read in one query.
     QList<ArchiveItem> composition(int assembly) const;
+    // The compositions of `root` and of every assembly below it, read in one
+    // query, so an import over a network costs one round trip, not one per assembly.
+    QHash<int, QList<ArchiveItem>> compositionsUnder(int root) const;
 
+    // The current object of this user (see archiveUserName); an archive
+    // written before each user had one keeps its shared choice for users who
+    // have made none.
     std::optional<int> currentObject() const;
     void setCurrentObject(int id);
 
@@ -85,8 +105,19 @@ public:
     void replaceStructure(const ArchiveStructure &structure);
     int objectCount() const;
 
-    // Returns the new entry's number.
+    // Enters the file and its next version number in one transaction;
+    // returns the new entry's number.
     int addFile(int object, const QString &name, const QByteArray &content);
+
+    // Holds the object for this connection's entry, so that two clients never
+    // enter into one object at once: a session lock on PostgreSQL, freed at
+    // once when the client dies; the SQLite file has one writer anyway. False
+    // when another client holds it.
+    bool tryHold(int object);
+    void releaseHold(int object);
+    // "user@host" of the client that holds the object; empty when none does.
+    QString holderOf(int object) const;
+
     // The latest version of each name entered under the object, in the order
     // the names were first entered.
     QList<ArchiveFileEntry> files(int object) const;
@@ -100,25 +131,33 @@ public:
 private:
     // Owns the named Qt connection, so it goes however construction ends.
     struct Connection {
-        Connection(const QString &path, bool readOnly);
+        Connection(const ArchiveLocation &location, bool readOnly);
         ~Connection();
         void release();
         QString name;
         QSqlDatabase db;
     };
 
-    ArchiveDatabase(const QString &path, bool readOnly);
+    ArchiveDatabase(const ArchiveLocation &location, bool readOnly);
+    bool isPostgres() const { return m_location.engine == ArchiveEngine::PostgreSQL; }
+    int readSchemaVersion();
+    void createSchema();
+    void upgrade(int from);
+    void requireCurrentSchema() const;
     QSqlQuery prepare(const QString &sql) const;
     // The statements an import runs once per object, prepared once.
     QSqlQuery &cached(std::optional<QSqlQuery> &slot, const QString &sql) const;
     void exec(QSqlQuery &query) const;
+    void execute(const QString &sql);
     void transaction(const std::function<void()> &work);
     [[noreturn]] void fail(const class QSqlError &error) const;
     [[noreturn]] void noFile(int number) const;
     void checkIsArchive();
 
+    ArchiveLocation m_location;
     QString m_path;
     Connection m_connection;
+    int m_version = 0;
     // After the connection, so they go before it.
     mutable std::optional<QSqlQuery> m_objectQuery;
     mutable std::optional<QSqlQuery> m_compositionQuery;

@@ -5,15 +5,49 @@
 #include "platform/workspace.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+LocalArchive::WaitNotice &waitNotice()
+{
+    static LocalArchive::WaitNotice notice;
+    return notice;
+}
+
+} // namespace
 
 LocalArchive::LocalArchive(const QString &path) : m_db(path) {}
 
+LocalArchive::LocalArchive(const ArchiveLocation &location) : m_db(location) {}
+
+LocalArchive::~LocalArchive()
+{
+    // The session's end would free the hold too; this only makes it prompt.
+    try {
+        releaseHeld();
+    } catch (const IpcatError &) {
+    }
+}
+
+void LocalArchive::setWaitNotice(WaitNotice notice)
+{
+    waitNotice() = std::move(notice);
+}
+
+ArchiveLocation LocalArchive::defaultLocation()
+{
+    const QString path = defaultPath();
+    return archiveLocationIn(path.left(path.size() - fileName().size()));
+}
+
 QString LocalArchive::defaultPath()
 {
-    // BaseDir is the executable's folder once the program has started; tools
-    // that never start it (ipcat-archive) lie in the same folder.
+    // BaseDir is the workspace once the program has started (or once
+    // ipcat-archive has chosen one); otherwise the tool lies beside the program.
     const QString folder =
         BaseDir.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') : BaseDir;
     return folder + fileName();
@@ -21,8 +55,8 @@ QString LocalArchive::defaultPath()
 
 void LocalArchive::refuse(const char *operation, const QString &reason) const
 {
-    throw SearchError(QStringLiteral("Локальный архив \"%1\" отклонил вызов %2: %3")
-                          .arg(m_db.path(), QLatin1String(operation), reason));
+    throw SearchError(QStringLiteral("%1 \"%2\" отклонил вызов %3: %4")
+                          .arg(m_db.title(), m_db.path(), QLatin1String(operation), reason));
 }
 
 void LocalArchive::requireConnected(const char *operation) const
@@ -100,6 +134,8 @@ int LocalArchive::FindObject(const QString &text)
 void LocalArchive::BeginAddFiles()
 {
     requireConnected("BeginAddFiles");
+    if (m_selectedObject)
+        holdSelected();
     m_addingFiles = true;
 }
 
@@ -109,6 +145,46 @@ void LocalArchive::EndAddFiles()
     if (!m_addingFiles)
         refuse("EndAddFiles", QStringLiteral("не было вызова BeginAddFiles."));
     m_addingFiles = false;
+    releaseHeld();
+}
+
+void LocalArchive::holdSelected()
+{
+    if (m_held == m_selectedObject)
+        return;
+    releaseHeld();
+    const int object = *m_selectedObject;
+    QDeadlineTimer deadline(HoldWait);
+    QString holder;
+    for (int attempt = 0; !m_db.tryHold(object); ++attempt) {
+        const QString name = m_db.holderOf(object);
+        if (!name.isEmpty())
+            holder = name;
+        const std::optional<ArchiveObject> o = m_db.object(object);
+        const QString designation = o ? o->designation : QString::number(object);
+        const QString who = holder.isEmpty() ? QStringLiteral("другой пользователь") : holder;
+        if (deadline.hasExpired())
+            throw ArchiveBusyError(
+                QStringLiteral("Объект \"%1\" занят: в него заносит файлы %2. Ничего не занесено; "
+                               "повторите позже.")
+                    .arg(designation, who));
+        if (attempt % 10 == 0 && waitNotice())
+            waitNotice()(QStringLiteral("Объект \"%1\" занят: в него заносит файлы %2. Ожидание, "
+                                        "осталось %3 с…")
+                             .arg(designation, who,
+                                  QString::number((deadline.remainingTime() + 999) / 1000)));
+        QThread::msleep(100);
+    }
+    m_held = object;
+}
+
+void LocalArchive::releaseHeld()
+{
+    if (!m_held)
+        return;
+    const int object = *m_held;
+    m_held.reset();
+    m_db.releaseHold(object);
 }
 
 void LocalArchive::OpenObject(int id)
@@ -195,7 +271,13 @@ void LocalArchive::OpenComposition(int id)
     if (m_composition)
         refuse("OpenComposition", QStringLiteral("состав объекта с кодом %1 ещё не закрыт.")
                                       .arg(m_composition->assembly));
-    m_composition = Composition{assembly.id, m_db.composition(assembly.id), 0};
+    // The first composition opened is the import's root: the whole subtree
+    // comes in one query, and every later one from it.
+    if (m_readAhead.isEmpty())
+        m_readAhead = m_db.compositionsUnder(assembly.id);
+    const auto ahead = m_readAhead.constFind(assembly.id);
+    m_composition = Composition{
+        assembly.id, ahead != m_readAhead.cend() ? *ahead : m_db.composition(assembly.id), 0};
     for (const ArchiveItem &item : m_composition->items) {
         if (item.object)
             m_read.insert(item.place.id, *item.object);
@@ -250,5 +332,6 @@ void LocalArchive::AddFile(const QString &path)
     } catch (const IpcatError &error) {
         throw SearchError(error.message());
     }
+    holdSelected();
     m_db.addFile(*m_selectedObject, info.fileName(), content);
 }

@@ -1,9 +1,14 @@
 #include "catalog/error.h"
+#include "pgserver.h"
 #include "programfixture.h"
 #include "search/archivedatabase.h"
 #include "search/structurefile.h"
+#include "testarchive.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,7 +51,9 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
+        REQUIRE_TEST_SERVER(testingPostgres());
         QFile::remove(file(QStringLiteral("archive.sqlite")));
+        m_location = emptyArchive(testEngine(), m_dir.path());
     }
     void structureIsRead();
     void badStructures_data();
@@ -54,20 +61,28 @@ private slots:
     void wholeRoundThroughTheTool();
     void toolFailures_data();
     void toolFailures();
+    void initCreatesOnceAndRefusesWhole();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
     Run tool(const QStringList &arguments) const;
+    Run tool(const ArchiveLocation &location, const QStringList &arguments) const;
+    // What makes a new archive: a file, or the schema in an empty database.
+    static QString create() { return testingPostgres() ? "init" : "create"; }
 
     QTemporaryDir m_dir;
+    ArchiveLocation m_location;
 };
 
 Run TestArchiveTool::tool(const QStringList &arguments) const
 {
+    return tool(m_location, arguments);
+}
+
+Run TestArchiveTool::tool(const ArchiveLocation &location, const QStringList &arguments) const
+{
     QProcess process;
-    process.start(QStringLiteral(IPCAT_ARCHIVE_TOOL),
-                  QStringList{QStringLiteral("--archive"), file(QStringLiteral("archive.sqlite"))} +
-                      arguments);
+    process.start(QStringLiteral(IPCAT_ARCHIVE_TOOL), toolArguments(location) + arguments);
     if (!process.waitForFinished(60000))
         qFatal("ipcat-archive did not finish");
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -206,7 +221,7 @@ void TestArchiveTool::badStructures()
 void TestArchiveTool::wholeRoundThroughTheTool()
 {
     writeBytes(file(QStringLiteral("product.json")), Product);
-    Run run = tool({QStringLiteral("create")});
+    Run run = tool({create()});
     QCOMPARE(run.code, 0);
     run = tool({QStringLiteral("load"), file(QStringLiteral("product.json"))});
     QCOMPARE(run.code, 0);
@@ -214,11 +229,10 @@ void TestArchiveTool::wholeRoundThroughTheTool()
              qPrintable(run.out));
     run = tool({QStringLiteral("select"), QStringLiteral("НС-100.00.000")});
     QCOMPARE(run.code, 0);
-    QCOMPARE(ArchiveDatabase(file(QStringLiteral("archive.sqlite"))).currentObject(),
-             std::optional<int>(10));
+    QCOMPARE(ArchiveDatabase(m_location).currentObject(), std::optional<int>(10));
 
     {
-        ArchiveDatabase db(file(QStringLiteral("archive.sqlite")));
+        ArchiveDatabase db(m_location);
         QCOMPARE(db.composition(10).size(), 3);
         db.addFile(12, QStringLiteral("Болт_SP.Dat"), cp("1|Болт|\r\n"));
         db.addFile(12, QStringLiteral("вид.Jpg"), QByteArray("\xFF\xD8\x00\xFF", 4));
@@ -302,23 +316,72 @@ void TestArchiveTool::toolFailures()
     writeBytes(file(QStringLiteral("cycle.json")),
                QByteArray(Product).replace("{\"id\": 12, \"position\": \"2\"",
                                            "{\"id\": 10, \"position\": \"2\""));
-    QCOMPARE(tool({QStringLiteral("create")}).code, 0);
+    const QByteArray tag = QTest::currentDataTag();
+    if (testingPostgres() && tag == "create twice")
+        QSKIP("create makes a SQLite file; init on a server is tested with the schema");
+    QCOMPARE(tool({create()}).code, 0);
     QCOMPARE(tool({QStringLiteral("load"), file(QStringLiteral("product.json"))}).code, 0);
-    const QByteArray before = readBytes(file(QStringLiteral("archive.sqlite")));
-    if (QByteArray(QTest::currentDataTag()) == "read-only archive")
-        QFile::setPermissions(file(QStringLiteral("archive.sqlite")), QFileDevice::ReadOwner);
+    const QByteArray before = archiveSnapshot(m_location);
+    ArchiveLocation location = m_location;
+    if (tag == "read-only archive") {
+        if (testingPostgres()) {
+            // A user granted reading only.
+            PgServer::shared().createUser(QStringLiteral("reader"), false);
+            QVERIFY(PgServer::shared().admin(
+                QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO reader"),
+                m_location.database));
+            location.user = QStringLiteral("reader");
+        } else {
+            QFile::setPermissions(file(QStringLiteral("archive.sqlite")), QFileDevice::ReadOwner);
+        }
+    }
     for (QString &argument : arguments) {
         if (argument.endsWith(QLatin1String(".json")))
             argument = file(argument);
     }
-    const Run run = tool(arguments);
+    const Run run = tool(location, arguments);
     QCOMPARE(run.code, code);
     QVERIFY2(run.err.startsWith(QStringLiteral("ipcat-archive: ")) && run.err.contains(message),
              qPrintable(run.err));
     // A failed command leaves the archive as it was.
-    QCOMPARE(readBytes(file(QStringLiteral("archive.sqlite"))), before);
+    QCOMPARE(archiveSnapshot(m_location), before);
     QFile::setPermissions(file(QStringLiteral("archive.sqlite")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// init makes the schema once and then finds it there; on a database that
+// holds something else it fails and leaves it exactly as it was.
+void TestArchiveTool::initCreatesOnceAndRefusesWhole()
+{
+    Run run = tool({QStringLiteral("init")});
+    QCOMPARE(run.code, 0);
+    const QString schema =
+        QStringLiteral("Схема архива \"%1\" версии 2 ").arg(m_location.display());
+    QCOMPARE(run.out, schema + QStringLiteral("создана.\n"));
+    run = tool({QStringLiteral("init")});
+    QCOMPARE(run.out, schema + QStringLiteral("уже была.\n"));
+
+    // Another program's table of the same name.
+    ArchiveLocation other = emptyArchive(testEngine(), m_dir.filePath(QStringLiteral("other")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("other")));
+    if (testingPostgres()) {
+        QVERIFY(PgServer::shared().admin(QStringLiteral("CREATE TABLE objects(x INTEGER)"),
+                                         other.database));
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+        db.setDatabaseName(other.path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE objects(x INTEGER)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    const QByteArray before = archiveSnapshot(other);
+    run = tool(other, {QStringLiteral("init")});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(other.display()), qPrintable(run.err));
+    QCOMPARE(archiveSnapshot(other), before);
+    if (testingPostgres())
+        QVERIFY(!PgServer::shared().admin(QStringLiteral("SELECT * FROM meta"), other.database));
 }
 
 QTEST_MAIN(TestArchiveTool)

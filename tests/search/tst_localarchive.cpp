@@ -3,10 +3,13 @@
 #include "search/archivedatabase.h"
 #include "search/exportfiles.h"
 #include "search/localarchive.h"
+#include "testarchive.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,22 +41,29 @@ ArchiveStructure pump()
     return s;
 }
 
+// The pump in a new archive of the engine under test.
 class ArchiveFolder
 {
 public:
     ArchiveFolder()
     {
-        ArchiveDatabase::create(path());
-        ArchiveDatabase db(path());
+        ArchiveDatabase db(location());
         db.replaceStructure(pump());
         db.setCurrentObject(1);
     }
-    QString path() const { return m_dir.filePath(QStringLiteral("archive.sqlite")); }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    const ArchiveLocation &location() const { return m_archive.location(); }
+    ArchiveLocation as(const QString &user) const { return m_archive.as(user); }
+    // What messages name the archive by: the file on SQLite.
+    QString path() const { return m_archive.display(); }
+    QString file(const QString &name) const { return m_archive.file(name); }
 
 private:
-    QTemporaryDir m_dir;
+    TestArchive m_archive;
 };
+
+#define SQLITE_ONLY(why)                                                                           \
+    if (testingPostgres())                                                                         \
+    QSKIP("the SQLite file only: " why)
 
 // Reads a composition the way the import does: each item opened, read and
 // closed while the cursor stands on it.
@@ -78,6 +88,52 @@ QStringList readComposition(LocalArchive &archive, int assembly)
     return lines;
 }
 
+// Runs statements on the archive past the program, as another tool would.
+bool rawExec(const ArchiveLocation &location, const QStringList &statements)
+{
+    const QString name = QStringLiteral("raw");
+    bool ok = true;
+    {
+        const bool pg = location.engine == ArchiveEngine::PostgreSQL;
+        QSqlDatabase db = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QSQLITE", name);
+        db.setDatabaseName(pg ? location.database : location.path);
+        db.setHostName(location.host);
+        db.setPort(location.port);
+        db.setUserName(location.user);
+        ok = db.open();
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            if (ok && !query.exec(statement)) {
+                qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+                ok = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The archive as the first program wrote it: no schema version, one current
+// object for everyone, versions counted from the entries.
+const QStringList FirstSchema = {
+    "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE objects(id INTEGER PRIMARY KEY, designation TEXT NOT NULL UNIQUE, stem TEXT NOT "
+    "NULL, name TEXT NOT NULL, kind INTEGER NOT NULL CHECK(kind BETWEEN 0 AND 9))",
+    "CREATE INDEX objects_stem ON objects(stem)",
+    "CREATE TABLE components(assembly INTEGER NOT NULL, line INTEGER NOT NULL, component INTEGER "
+    "NOT NULL, position TEXT NOT NULL, quantity TEXT NOT NULL, unit TEXT NOT NULL, PRIMARY "
+    "KEY(assembly, line)) WITHOUT ROWID",
+    "CREATE TABLE files(number INTEGER PRIMARY KEY AUTOINCREMENT, object INTEGER NOT NULL, name "
+    "TEXT NOT NULL, content BLOB NOT NULL)",
+    "CREATE INDEX files_object ON files(object, number)",
+    "INSERT INTO meta VALUES('format', 'ipcat local archive 1')",
+    "INSERT INTO meta VALUES('current', '2')",
+    "INSERT INTO objects VALUES(1, 'НС-1', 'НС-1', 'Насос', 3), (2, 'НС-2', 'НС-2', 'Вал', 4)",
+    "INSERT INTO files(object, name, content) VALUES(2, 'a.Jpg', 'A1'), (2, 'b.Jpg', 'B1'),"
+    " (2, 'a.Jpg', 'A2')",
+};
+
 bool ourConnectionsGone()
 {
     for (const QString &name : QSqlDatabase::connectionNames()) {
@@ -95,6 +151,7 @@ class TestLocalArchive : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { REQUIRE_TEST_SERVER(testingPostgres()); }
     void cleanup() { QVERIFY(ourConnectionsGone()); }
     void importWalkReadsPlacesInTheirAssemblies();
     void findSelectAndAddFiles();
@@ -108,12 +165,17 @@ private slots:
     void instancesOnOneFileAreIndependent();
     void createNeverTouchesAnExistingFile();
     void percentSignsInThePathStay();
+    void currentObjectIsEachUsersOwn();
+    void firstArchivesAreUpgradedWhole_data();
+    void firstArchivesAreUpgradedWhole();
+    void newerSchemaIsRefused();
+    void enteringWaitsForAHeldObject();
 };
 
 void TestLocalArchive::importWalkReadsPlacesInTheirAssemblies()
 {
     ArchiveFolder folder;
-    LocalArchive archive(folder.path());
+    LocalArchive archive(folder.location());
     QCOMPARE(archive.Connect(), 1);
     archive.OpenArchive();
     QCOMPARE(archive.GetSelectionCount(), 0); // nothing taken before LoadSelection
@@ -160,7 +222,7 @@ void TestLocalArchive::findSelectAndAddFiles()
     writeBytes(spec, cp("1|Болт|\r\n"));
     writeBytes(folder.file(QStringLiteral("пусто.Jpg")), QByteArray());
     {
-        LocalArchive archive(folder.path());
+        LocalArchive archive(folder.location());
         archive.Connect();
         // The stem of "НС/100|02\001": every "/", "\" and "|" made "_".
         const int id = archive.FindObject(QStringLiteral("НС_100_02_001"));
@@ -175,7 +237,7 @@ void TestLocalArchive::findSelectAndAddFiles()
     }
     // Entered files outlive the server object; a second entry of the same
     // name is its next version, and the first stays as it was.
-    const ArchiveDatabase db(folder.path());
+    const ArchiveDatabase db(folder.location());
     const QList<ArchiveFileEntry> files = db.files(5);
     QCOMPARE(files.size(), 2);
     QCOMPARE(files[0].name, QStringLiteral("НС_100_02_001_SP.Dat"));
@@ -222,11 +284,11 @@ void TestLocalArchive::secondExportAddsVersions()
     const QString exchange = folder.file(QStringLiteral("SearchWork/"));
     QVERIFY(QDir().mkpath(exchange));
     for (int round = 0; round < 2; ++round) {
-        LocalArchive archive(folder.path());
+        LocalArchive archive(folder.location());
         QCOMPARE(exportToArchive(archive, lists, exchange).entered.size(), 3);
     }
     QStringList listed;
-    for (const ArchiveFileEntry &file : ArchiveDatabase(folder.path()).files(5))
+    for (const ArchiveFileEntry &file : ArchiveDatabase(folder.location()).files(5))
         listed.append(
             QStringLiteral("%1 %2/%3")
                 .arg(file.name, QString::number(file.version), QString::number(file.versions)));
@@ -334,13 +396,13 @@ void TestLocalArchive::protocolFaultsAreRefused()
     QFETCH(Script, script);
     QFETCH(QString, message);
     ArchiveFolder folder;
-    LocalArchive archive(folder.path());
+    LocalArchive archive(folder.location());
     if (!QByteArray(QTest::currentDataTag()).startsWith("no Connect"))
         archive.Connect();
     const QString failure = searchErrorOf([&] { script(archive); });
     QVERIFY2(failure.contains(message), qPrintable(failure));
     QVERIFY2(failure.contains(folder.path()), qPrintable(failure));
-    QVERIFY(ArchiveDatabase(folder.path()).files(1).isEmpty());
+    QVERIFY(ArchiveDatabase(folder.location()).files(1).isEmpty());
 }
 
 void TestLocalArchive::unusableArchiveFiles_data()
@@ -367,6 +429,7 @@ void TestLocalArchive::unusableArchiveFiles_data()
 
 void TestLocalArchive::unusableArchiveFiles()
 {
+    SQLITE_ONLY("a damaged, foreign or busy file");
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     QTemporaryDir dir;
@@ -430,12 +493,13 @@ void TestLocalArchive::unusableArchiveFiles()
 
 void TestLocalArchive::readOnlyArchiveReadsButRefusesChanges()
 {
+    SQLITE_ONLY("a file marked read-only");
     ArchiveFolder folder;
     writeBytes(folder.file(QStringLiteral("a.Jpg")), "jpeg");
     QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const QByteArray before = readBytes(folder.path());
     {
-        LocalArchive archive(folder.path());
+        LocalArchive archive(folder.location());
         archive.Connect();
         QCOMPARE(readComposition(archive, 2).size(), 2);
         archive.SelectObject(1);
@@ -453,7 +517,7 @@ void TestLocalArchive::readOnlyArchiveReadsButRefusesChanges()
 void TestLocalArchive::replaceStructureKeepsFilesAndCurrentObject()
 {
     ArchiveFolder folder;
-    ArchiveDatabase db(folder.path());
+    ArchiveDatabase db(folder.location());
     const int number = db.addFile(2, QStringLiteral("a.Jpg"), "A");
     ArchiveStructure smaller = pump();
     smaller.objects.removeAt(0); // the pump, the current object, goes
@@ -480,8 +544,8 @@ void TestLocalArchive::replaceStructureKeepsFilesAndCurrentObject()
 void TestLocalArchive::instancesOnOneFileAreIndependent()
 {
     ArchiveFolder folder;
-    LocalArchive first(folder.path());
-    LocalArchive second(folder.path());
+    LocalArchive first(folder.location());
+    LocalArchive second(folder.location());
     first.Connect();
     second.Connect();
     first.OpenComposition(1);
@@ -491,16 +555,17 @@ void TestLocalArchive::instancesOnOneFileAreIndependent()
     // Servers that have read leave the file free for a writer.
     first.OpenObject(1);
     QCOMPARE(first.GetKind(), 3);
-    ArchiveDatabase writer(folder.path());
+    ArchiveDatabase writer(folder.location());
     writer.setCurrentObject(2);
     QCOMPARE(writer.currentObject(), std::optional<int>(2));
     // A server that was never connected refuses, whatever the other did.
-    LocalArchive third(folder.path());
+    LocalArchive third(folder.location());
     QVERIFY(searchErrorOf([&] { third.GetItemCount(); }).contains(QStringLiteral("Connect")));
 }
 
 void TestLocalArchive::createNeverTouchesAnExistingFile()
 {
+    SQLITE_ONLY("create makes a file");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.sqlite"));
     writeBytes(path, "keep me");
@@ -516,6 +581,7 @@ void TestLocalArchive::createNeverTouchesAnExistingFile()
 
 void TestLocalArchive::percentSignsInThePathStay()
 {
+    SQLITE_ONLY("a folder in the path");
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("%1 архив")));
     const QString path = dir.filePath(QStringLiteral("%1 архив/archive.sqlite"));
@@ -525,6 +591,132 @@ void TestLocalArchive::percentSignsInThePathStay()
              QStringLiteral("В локальном архиве \"%1\" нет объекта с кодом 42.").arg(path));
     QCOMPARE(searchErrorOf([&] { db.fileContent(7); }),
              QStringLiteral("В локальном архиве \"%1\" нет файла под номером 7.").arg(path));
+}
+
+// Each engineer chooses what "Загрузить из Search" takes; a colleague's
+// choice changes nothing for him.
+void TestLocalArchive::currentObjectIsEachUsersOwn()
+{
+    ArchiveFolder folder;
+    // On SQLite the user is the system's: the test plays two by turns.
+    const QByteArray systemUser = qgetenv("USER");
+    const auto as = [&](const char *user) {
+        qputenv("USER", user);
+        return folder.as(QString::fromLatin1(user));
+    };
+    ArchiveDatabase(as("petrov")).setCurrentObject(2);
+    ArchiveDatabase(as("ivanova")).setCurrentObject(3);
+    QCOMPARE(ArchiveDatabase(as("petrov")).currentObject(), std::optional<int>(2));
+    QCOMPARE(ArchiveDatabase(as("ivanova")).currentObject(), std::optional<int>(3));
+    // Nobody else's choice is anybody's: a third user has none.
+    QCOMPARE(ArchiveDatabase(as("sidorov")).currentObject(), std::nullopt);
+    LocalArchive archive(as("petrov"));
+    archive.Connect();
+    archive.OpenArchive();
+    archive.LoadSelection();
+    QCOMPARE(archive.GetSelectedId(0), 2);
+    qputenv("USER", systemUser);
+}
+
+void TestLocalArchive::firstArchivesAreUpgradedWhole_data()
+{
+    QTest::addColumn<QString>("obstacle"); // a statement that makes the upgrade fail halfway
+    QTest::newRow("upgraded") << QString();
+    QTest::newRow("upgrade fails halfway")
+        << QStringLiteral("CREATE TABLE current_objects(x INTEGER)");
+}
+
+// An archive written before the schema had a version is upgraded in one
+// transaction on first use: its files keep their versions and everyone keeps
+// the shared current object until choosing one; an upgrade that fails
+// leaves it exactly as it was.
+void TestLocalArchive::firstArchivesAreUpgradedWhole()
+{
+    SQLITE_ONLY("archives of the first schema were SQLite files");
+    QFETCH(QString, obstacle);
+    QTemporaryDir dir;
+    const ArchiveLocation old = ArchiveLocation::sqlite(dir.filePath("archive.sqlite"));
+    QVERIFY(
+        rawExec(old, FirstSchema + (obstacle.isEmpty() ? QStringList() : QStringList{obstacle})));
+    const QByteArray before = readBytes(old.path);
+    if (!obstacle.isEmpty()) {
+        const QString failure = searchErrorOf([&] { ArchiveDatabase db(old); });
+        QVERIFY2(failure.contains(old.path) && failure.contains("current_objects"),
+                 qPrintable(failure));
+        QCOMPARE(readBytes(old.path), before);
+        return;
+    }
+    {
+        ArchiveDatabase db(old);
+        QCOMPARE(db.currentObject(), std::optional<int>(2));
+        QCOMPARE(db.files(2).size(), 2);
+        QCOMPARE(db.fileVersion(2, "a.Jpg").version, 2);
+        QCOMPARE(db.fileContent(db.fileVersion(2, "a.Jpg", 1).number), QByteArray("A1"));
+        // The stored versions go on from the counted ones.
+        const int next = db.addFile(2, "a.Jpg", "A3");
+        QCOMPARE(db.fileEntry(next).version, 3);
+        db.setCurrentObject(1);
+        QCOMPARE(db.currentObject(), std::optional<int>(1));
+    }
+    QCOMPARE(ArchiveDatabase::initialize(old),
+             QStringLiteral("Схема архива \"%1\" версии 2 уже была.").arg(old.path));
+}
+
+void TestLocalArchive::newerSchemaIsRefused()
+{
+    ArchiveFolder folder;
+    QVERIFY(rawExec(folder.location(), {"UPDATE schema_version SET version = 3"}));
+    const QString failure = searchErrorOf([&] { LocalArchive archive(folder.location()); });
+    QVERIFY2(failure.contains(folder.path()) &&
+                 failure.contains(QStringLiteral("записан более новой версией программы (схема 3")),
+             qPrintable(failure));
+}
+
+// Two clients entering into one object take turns: the second waits, telling
+// the user who holds it, and gives up with nothing entered.
+void TestLocalArchive::enteringWaitsForAHeldObject()
+{
+    if (!testingPostgres())
+        QSKIP("the SQLite file has one writer at a time anyway");
+    ArchiveFolder folder;
+    writeBytes(folder.file("a.Jpg"), "A");
+    LocalArchive first(folder.location());
+    first.Connect();
+    first.SelectObject(3);
+    first.BeginAddFiles();
+    first.AddFile(folder.file("a.Jpg"));
+
+    QStringList notices;
+    LocalArchive::setWaitNotice([&](const QString &text) { notices.append(text); });
+    LocalArchive second(folder.location());
+    second.Connect();
+    second.SelectObject(2); // another object is free at once
+    second.BeginAddFiles();
+    second.AddFile(folder.file("a.Jpg"));
+    second.EndAddFiles();
+    QVERIFY(notices.isEmpty());
+
+    second.SelectObject(3);
+    QElapsedTimer clock;
+    clock.start();
+    const QString failure = searchErrorOf([&] { second.BeginAddFiles(); });
+    LocalArchive::setWaitNotice({});
+    QVERIFY2(clock.elapsed() >= 9500, qPrintable(failure));
+    const QString who = archiveClientName(folder.location());
+    QVERIFY2(failure == QStringLiteral("Объект \"НС-100.01.001\" занят: в него заносит файлы %1. "
+                                       "Ничего не занесено; повторите позже.")
+                            .arg(who),
+             qPrintable(failure));
+    QVERIFY(notices.size() >= 2);
+    QVERIFY2(notices.first().contains(QStringLiteral("Ожидание")), qPrintable(notices.first()));
+    QCOMPARE(ArchiveDatabase(folder.location()).files(3).size(), 1);
+
+    // Freed at the end of the first entry, the object is the second's at once.
+    first.EndAddFiles();
+    second.BeginAddFiles();
+    second.AddFile(folder.file("a.Jpg"));
+    second.EndAddFiles();
+    QCOMPARE(ArchiveDatabase(folder.location()).fileVersion(3, "a.Jpg").version, 2);
 }
 
 QTEST_MAIN(TestLocalArchive)

@@ -8,12 +8,14 @@
 #include "editor/Unit7.h"
 #include "keyboard.h"
 #include "modal.h"
+#include "pgserver.h"
 #include "platform/filelistbox.h"
 #include "platform/pictureview.h"
 #include "programfixture.h"
 #include "search/Unit3.h"
 #include "search/archivedatabase.h"
 #include "search/structurefile.h"
+#include "testarchive.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -91,12 +93,24 @@ private slots:
 
 void TestRoad::oneAssembly()
 {
+    REQUIRE_TEST_SERVER(testingPostgres());
     ProgramFixture program;
-    const QString archivePath = program.path("archive.sqlite");
-    ArchiveDatabase::create(archivePath);
+    // The program finds the team's server through "archive.ini" beside it.
+    const ArchiveLocation archive = emptyArchive(testEngine(), program.baseDir());
+    if (testingPostgres()) {
+        ArchiveDatabase::initialize(archive);
+        writeBytes(
+            program.path("archive.ini"),
+            QStringLiteral("[archive]\ndriver=postgresql\nhost=%1\nport=%2\ndatabase=%3\n"
+                           "user=%4\n")
+                .arg(archive.host, QString::number(archive.port), archive.database, archive.user)
+                .toUtf8());
+    } else {
+        ArchiveDatabase::create(archive.path);
+    }
     int bodyId = 0;
     {
-        ArchiveDatabase db(archivePath);
+        ArchiveDatabase db(archive);
         db.replaceStructure(readStructureFile(demo + QStringLiteral("pump.json")));
         db.setCurrentObject(db.objectByDesignation(QStringLiteral("НЦ-50.00.000")).id);
         bodyId = db.objectByDesignation(QStringLiteral("НЦ-50.01.000")).id;
@@ -186,7 +200,7 @@ void TestRoad::oneAssembly()
     QVERIFY(modalAnswersDone());
     QCOMPARE(seenMessages().last(), QStringLiteral("Занесено в архив"));
 
-    ArchiveDatabase db(archivePath);
+    ArchiveDatabase db(archive);
     QStringList entered;
     for (const ArchiveFileEntry &file : db.files(bodyId)) {
         entered.append(file.name);

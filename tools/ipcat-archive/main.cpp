@@ -1,5 +1,6 @@
-// ipcat-archive: creates the local archive, loads a product structure into
-// it, chooses its current object, and lists and writes out entered files.
+// ipcat-archive: creates the program's archive (a SQLite file or a
+// PostgreSQL database), loads a product structure into it, chooses the
+// user's current object, enters files, and lists and writes them out.
 
 #include "catalog/error.h"
 #include "catalog/strtoint.h"
@@ -19,8 +20,10 @@
 
 namespace {
 
-const char Usage[] = R"(Использование: ipcat-archive [--archive ФАЙЛ] КОМАНДА
-  create                      создать пустой архив
+const char Usage[] =
+    R"(Использование: ipcat-archive [--archive ФАЙЛ | --ini ФАЙЛ | --url АДРЕС] КОМАНДА
+  create                      создать пустой архив SQLite
+  init                        создать схему архива в пустой базе или обновить старую схему
   load СТРУКТУРА.json         заменить объекты и составы архива структурой изделия
   select ОБОЗНАЧЕНИЕ          сделать объект текущим (его берёт "Загрузить из Search")
   files ОБОЗНАЧЕНИЕ           перечислить файлы, занесённые в объект, каждое имя один раз:
@@ -28,10 +31,18 @@ const char Usage[] = R"(Использование: ipcat-archive [--archive Ф�
   extract НОМЕР ФАЙЛ          записать занесённый файл с этим номером в ФАЙЛ
   extract [--version N] ОБОЗНАЧЕНИЕ ИМЯ ФАЙЛ
                               записать файл ИМЯ объекта в ФАЙЛ: версию N или последнюю
+  enter ОБОЗНАЧЕНИЕ ФАЙЛ...   занести файлы в объект, как "Занести": новая версия для
+                              уже занесённого имени; код 0 - занесены все, 1 - не все,
+                              3 - объект занят другим пользователем
   --workspace ПАПКА           архив рабочей папки (по умолчанию папка программы,
                               у установленной программы - папка пользователя)
-Архив по умолчанию: archive.sqlite в рабочей папке.
+Архив по умолчанию: как выбирает archive.ini в рабочей папке, без него archive.sqlite
+там же. --ini ФАЙЛ: такой же файл настройки; --url postgresql://пользователь@сервер:порт/база.
 )";
+
+// Exit codes of `enter`.
+constexpr int SomeNotEntered = 1;
+constexpr int ObjectBusy = 3;
 
 struct UsageError {
     QString message;
@@ -51,14 +62,54 @@ std::optional<int> takeVersion(QStringList &args)
     return version;
 }
 
-int run(const QStringList &arguments, QTextStream &out)
+// Enters each file on its own: one that cannot be read or entered is reported
+// and the rest still go in.
+int enter(const ArchiveLocation &location, QStringList args, QTextStream &err)
+{
+    if (args.size() < 2)
+        throw UsageError{QStringLiteral("команде enter нужны ОБОЗНАЧЕНИЕ и хотя бы один ФАЙЛ.")};
+    LocalArchive::setWaitNotice(
+        [&](const QString &text) { err << "ipcat-archive: " << text << Qt::endl; });
+    LocalArchive archive(location);
+    archive.Connect();
+    const ArchiveObject object = archive.database().objectByDesignation(args.takeFirst());
+    archive.SelectObject(object.id);
+    archive.BeginAddFiles();
+    int code = 0;
+    for (const QString &file : args) {
+        try {
+            archive.AddFile(file);
+        } catch (const ArchiveBusyError &) {
+            throw;
+        } catch (const IpcatError &error) {
+            err << "ipcat-archive: "
+                << QStringLiteral("не занесён \"%1\": %2").arg(file, error.message()) << Qt::endl;
+            code = SomeNotEntered;
+        }
+    }
+    archive.EndAddFiles();
+    return code;
+}
+
+int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QStringList args = arguments;
-    QString archive = LocalArchive::defaultPath();
-    if (args.size() >= 2 && args[0] == QLatin1String("--archive")) {
-        archive = args[1];
+    std::optional<ArchiveLocation> chosen;
+    while (args.size() >= 2 &&
+           (args[0] == QLatin1String("--archive") || args[0] == QLatin1String("--ini") ||
+            args[0] == QLatin1String("--url"))) {
+        if (chosen)
+            throw UsageError{QStringLiteral("архив задают один раз: --archive, --ini или --url.")};
+        if (args[0] == QLatin1String("--archive"))
+            chosen = ArchiveLocation::sqlite(args[1]);
+        else if (args[0] == QLatin1String("--ini"))
+            chosen = readArchiveIni(args[1]);
+        else
+            chosen = parseArchiveUrl(args[1]);
         args.remove(0, 2);
     }
+    const ArchiveLocation location = chosen ? *chosen : LocalArchive::defaultLocation();
+    const QString archive = location.path;
     if (args.isEmpty())
         throw UsageError{QStringLiteral("не указана команда.")};
     const QString command = args.takeFirst();
@@ -70,13 +121,21 @@ int run(const QStringList &arguments, QTextStream &out)
 
     if (command == QLatin1String("create")) {
         expect(0);
+        if (location.engine != ArchiveEngine::SQLite)
+            throw UsageError{QStringLiteral("create создаёт файл SQLite; схему в базе PostgreSQL "
+                                            "создаёт команда init.")};
         ArchiveDatabase::create(archive);
         out << QStringLiteral("Создан архив \"%1\".").arg(archive) << Qt::endl;
+    } else if (command == QLatin1String("init")) {
+        expect(0);
+        out << ArchiveDatabase::initialize(location) << Qt::endl;
+    } else if (command == QLatin1String("enter")) {
+        return enter(location, args, err);
     } else if (command == QLatin1String("load")) {
         expect(1);
         // The file is checked whole before the archive is touched.
         const ArchiveStructure structure = readStructureFile(args[0]);
-        ArchiveDatabase db(archive);
+        ArchiveDatabase db(location);
         db.replaceStructure(structure);
         out << QStringLiteral("Загружено объектов: %1, составов: %2.")
                    .arg(QString::number(structure.objects.size()),
@@ -84,14 +143,14 @@ int run(const QStringList &arguments, QTextStream &out)
             << Qt::endl;
     } else if (command == QLatin1String("select")) {
         expect(1);
-        ArchiveDatabase db(archive);
+        ArchiveDatabase db(location);
         const ArchiveObject object = db.objectByDesignation(args[0]);
         db.setCurrentObject(object.id);
         out << QStringLiteral("Текущий объект: %1 %2.").arg(object.designation, object.name)
             << Qt::endl;
     } else if (command == QLatin1String("files")) {
         expect(1);
-        const ArchiveDatabase db(archive);
+        const ArchiveDatabase db(location);
         const ArchiveObject object = db.objectByDesignation(args[0]);
         const QList<ArchiveFileEntry> files = db.files(object.id);
         if (files.isEmpty())
@@ -110,10 +169,10 @@ int run(const QStringList &arguments, QTextStream &out)
             if (!number)
                 throw UsageError{
                     QStringLiteral("номер файла \"%1\" не является числом.").arg(args[0])};
-            const ArchiveDatabase db(archive);
+            const ArchiveDatabase db(location);
             writeFileAtomically(args[1], db.fileContent(*number));
         } else if (args.size() == 3) {
-            const ArchiveDatabase db(archive);
+            const ArchiveDatabase db(location);
             const ArchiveFileEntry file =
                 db.fileVersion(db.objectByDesignation(args[0]).id, args[1], version);
             writeFileAtomically(args[2], db.fileContent(file.number));
@@ -129,9 +188,19 @@ int run(const QStringList &arguments, QTextStream &out)
 
 } // namespace
 
+// Qt's SQL drivers warn on the error output about what the tool then reports
+// itself, in Russian and once; their English lines would only confuse.
+void quietDrivers(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        QTextStream(stderr) << message << Qt::endl;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    if (!qEnvironmentVariableIsSet("IPCAT_ARCHIVE_DEBUG"))
+        qInstallMessageHandler(quietDrivers);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
@@ -163,10 +232,13 @@ int main(int argc, char **argv)
         return 0;
     }
     try {
-        return run(arguments, out);
+        return run(arguments, out, err);
     } catch (const UsageError &error) {
         err << "ipcat-archive: " << error.message << Qt::endl << QString::fromUtf8(Usage);
         return 2;
+    } catch (const ArchiveBusyError &error) {
+        err << "ipcat-archive: " << error.message() << Qt::endl;
+        return ObjectBusy;
     } catch (const IpcatError &error) {
         err << "ipcat-archive: " << error.message() << Qt::endl;
         return 1;
