@@ -349,6 +349,10 @@ void TestPdfCatalog::marksAreWhereTheFileSays()
     for (const QPointF at : {QPointF(500, 100), QPointF(50, 350), QPointF(550, 380)})
         QVERIFY(!blueNear(at));
     QVERIFY(marks.width() < 330 * scale);
+    // The call-outs' numbers are text: a reader's search finds them.
+    const QStringList words = pages[page - 1].split(QRegularExpression(QStringLiteral("\\s+")));
+    QVERIFY2(words.contains(QStringLiteral("12")) && words.contains(QStringLiteral("7")),
+             qPrintable(pages[page - 1]));
 }
 
 // The bookmarks as a reader lists them: the contents, the section with its
