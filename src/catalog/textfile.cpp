@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -68,8 +71,97 @@ QString writeFailureMessage(const QString &path, QFileDevice::FileError error, i
 
 struct AtomicFileWriter::Impl {
     explicit Impl(const QString &path) : file(path) {}
+    ~Impl() { stopWriter(); }
+
+    // A large file is written by a second thread while the caller fills the
+    // next block, so that encoding and the system's copying overlap; a file
+    // of one block never starts it.
+    // False, handing nothing over, when an earlier block failed.
+    bool handOver(QByteArray &buffer, qsizetype used, int &systemError);
+    // Waits until every block handed over is written; false with the
+    // system's error when one failed.
+    bool drain(int &systemError);
+    void stopWriter();
+    void writeBlocks();
+
     QSaveFile file;
+    std::thread writer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    QByteArray block;
+    qsizetype blockSize = 0;
+    bool blockWaiting = false;
+    bool stopping = false;
+    bool failed = false;
+    int failedError = 0;
 };
+
+void AtomicFileWriter::Impl::writeBlocks()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [&] { return blockWaiting || stopping; });
+        if (!blockWaiting)
+            return;
+        lock.unlock();
+        bool written = true;
+        int error = 0;
+        if (!failed) {
+            errno = 0;
+            written = file.write(block.constData(), blockSize) == blockSize;
+            error = errno;
+        }
+        lock.lock();
+        if (!written) {
+            failed = true;
+            failedError = error;
+        }
+        blockWaiting = false;
+        changed.notify_all();
+    }
+}
+
+bool AtomicFileWriter::Impl::drain(int &systemError)
+{
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return !blockWaiting; });
+    systemError = failedError;
+    return !failed;
+}
+
+bool AtomicFileWriter::Impl::handOver(QByteArray &buffer, qsizetype used, int &systemError)
+{
+    if (!writer.joinable())
+        writer = std::thread([this] { writeBlocks(); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !blockWaiting; });
+        if (failed) {
+            systemError = failedError;
+            return false;
+        }
+        std::swap(block, buffer);
+        blockSize = used;
+        blockWaiting = true;
+    }
+    changed.notify_all();
+    // The first handover leaves the caller without a buffer of its own.
+    if (buffer.size() < block.size())
+        buffer = QByteArray(block.size(), Qt::Uninitialized);
+    return true;
+}
+
+void AtomicFileWriter::Impl::stopWriter()
+{
+    if (!writer.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    writer.join();
+}
 
 AtomicFileWriter::AtomicFileWriter(const QString &path)
     : m_path(path), m_impl(new Impl(path)), m_buffer(256 << 10, Qt::Uninitialized)
@@ -98,6 +190,7 @@ AtomicFileWriter::AtomicFileWriter(const QString &path)
 
 AtomicFileWriter::~AtomicFileWriter()
 {
+    m_impl->stopWriter();
     if (m_impl->file.isOpen())
         m_impl->file.cancelWriting();
     delete m_impl;
@@ -105,6 +198,7 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::fail(int systemError)
 {
+    m_impl->stopWriter();
     const QString message =
         writeFailureMessage(m_path, m_impl->file.error(), systemError, m_impl->file.errorString());
     m_impl->file.cancelWriting();
@@ -113,9 +207,11 @@ void AtomicFileWriter::fail(int systemError)
 
 void AtomicFileWriter::flush()
 {
-    errno = 0;
-    if (m_used > 0 && m_impl->file.write(m_buffer.constData(), m_used) != m_used)
-        fail(errno);
+    if (m_used == 0)
+        return;
+    int systemError = 0;
+    if (!m_impl->handOver(m_buffer, m_used, systemError))
+        fail(systemError);
     m_used = 0;
 }
 
@@ -131,7 +227,15 @@ char *AtomicFileWriter::reserve(qsizetype size)
 
 void AtomicFileWriter::commit()
 {
-    flush();
+    int systemError = 0;
+    if (!m_impl->drain(systemError))
+        fail(systemError);
+    m_impl->stopWriter();
+    // The last block is written here, so that its error is seen at once.
+    errno = 0;
+    if (m_used > 0 && m_impl->file.write(m_buffer.constData(), m_used) != m_used)
+        fail(errno);
+    m_used = 0;
     errno = 0;
     if (!m_impl->file.commit())
         fail(errno);

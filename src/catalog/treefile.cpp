@@ -53,18 +53,49 @@ CatalogTree LoadTreeFile(const QString &path)
     }
 }
 
+namespace {
+
+// Whether encoded bytes hold a control character (below 0x20, or DEL).
+// Every character of the code page below 0x80 is its own byte, so the bytes
+// tell what the text holds. Eight bytes are looked at in one step, as nearly
+// every text has none: a byte below n shows as a borrow into its top bit.
+bool holdsControlByte(const char *bytes, qsizetype size)
+{
+    constexpr quint64 ones = 0x0101010101010101ull, tops = 0x8080808080808080ull;
+    const auto any = [](quint64 w) {
+        const quint64 del = w ^ (0x7f * ones);
+        return (((w - 0x20 * ones) & ~w) | ((del - ones) & ~del)) & tops;
+    };
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        if (any(word))
+            return true;
+    }
+    quint64 word = 0x2020202020202020ull;
+    std::memcpy(&word, bytes + i, size_t(size - i));
+    return any(word) != 0;
+}
+
+} // namespace
+
 void writeTreeLine(AtomicFileWriter &out, const QString &path, const QString &text, int depth)
 {
-    // The last guard before the disk: a text that would not read back as this
-    // one node stops the save, and the writer's caller leaves the old file.
-    const QString problem = nodeTextProblem(text);
-    if (!problem.isEmpty())
-        throwUnwritableText(path, QStringLiteral("текст узла"), text, problem);
     const qsizetype size = text.size();
     char *p = out.reserve(depth + size + 2);
     std::memset(p, '\t', size_t(depth));
-    if (!cp1251::encodeInto(p + depth, text))
-        cp1251::throwUnencodable(text, path);
+    const bool encoded = cp1251::encodeInto(p + depth, text);
+    // The last guard before the disk: a text that would not read back as this
+    // one node stops the save, and the writer's caller leaves the old file.
+    // Its cause is looked for only when the quick look at the bytes finds one.
+    if (!encoded || holdsControlByte(p + depth, size) || (size > 0 && text.front() == u' ')) {
+        const QString problem = nodeTextProblem(text);
+        if (!problem.isEmpty())
+            throwUnwritableText(path, QStringLiteral("текст узла"), text, problem);
+        if (!encoded)
+            cp1251::throwUnencodable(text, path);
+    }
     p[depth + size] = '\r';
     p[depth + size + 1] = '\n';
     out.advance(depth + size + 2);
