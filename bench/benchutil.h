@@ -62,8 +62,10 @@ struct Paired {
     Spread ratio;
 };
 
+// `tidy`, run after each pair outside the timing, puts back what a run changed.
 inline Paired timePaired(int runs, const std::function<void()> &baseline,
-                         const std::function<void()> &subject)
+                         const std::function<void()> &subject,
+                         const std::function<void()> &tidy = {})
 {
     std::vector<double> subjects, baselines, ratios;
     for (int i = 0; i < runs; ++i) {
@@ -75,6 +77,8 @@ inline Paired timePaired(int runs, const std::function<void()> &baseline,
         subject();
         subjects.push_back(timer.nsecsElapsed() / 1e9);
         ratios.push_back(subjects.back() / baselines.back());
+        if (tidy && i + 1 < runs)
+            tidy();
     }
     return {spreadOf(subjects), spreadOf(baselines), spreadOf(ratios)};
 }
