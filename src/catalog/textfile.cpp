@@ -9,8 +9,10 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,8 +76,9 @@ struct AtomicFileWriter::Impl {
     ~Impl() { stopWriter(); }
 
     // A large file is written by a second thread while the caller fills the
-    // next block, so that encoding and the system's copying overlap; a file
-    // of one block never starts it.
+    // next blocks, so that encoding and the system's copying overlap; a file
+    // of one block never starts it. A few blocks may wait, so that a moment
+    // in which the busy machine gives the writer no core holds nobody up.
     // False, handing nothing over, when an earlier block failed.
     bool handOver(QByteArray &buffer, qsizetype used, int &systemError);
     // Waits until every block handed over is written; false with the
@@ -84,13 +87,16 @@ struct AtomicFileWriter::Impl {
     void stopWriter();
     void writeBlocks();
 
+    static constexpr size_t MostWaiting = 8;
+
     QSaveFile file;
     std::thread writer;
     std::mutex mutex;
     std::condition_variable changed;
-    QByteArray block;
-    qsizetype blockSize = 0;
-    bool blockWaiting = false;
+    // Blocks with the number of their bytes to write, in order.
+    std::deque<std::pair<QByteArray, qsizetype>> waiting;
+    std::vector<QByteArray> spare;
+    bool writing = false;
     bool stopping = false;
     bool failed = false;
     int failedError = 0;
@@ -100,23 +106,28 @@ void AtomicFileWriter::Impl::writeBlocks()
 {
     std::unique_lock lock(mutex);
     for (;;) {
-        changed.wait(lock, [&] { return blockWaiting || stopping; });
-        if (!blockWaiting)
+        changed.wait(lock, [&] { return !waiting.empty() || stopping; });
+        if (waiting.empty())
             return;
+        auto [block, size] = std::move(waiting.front());
+        waiting.pop_front();
+        writing = true;
+        const bool skip = failed;
         lock.unlock();
         bool written = true;
         int error = 0;
-        if (!failed) {
+        if (!skip) {
             errno = 0;
-            written = file.write(block.constData(), blockSize) == blockSize;
+            written = file.write(block.constData(), size) == size;
             error = errno;
         }
         lock.lock();
-        if (!written) {
+        writing = false;
+        if (!written && !failed) {
             failed = true;
             failedError = error;
         }
-        blockWaiting = false;
+        spare.push_back(std::move(block));
         changed.notify_all();
     }
 }
@@ -124,7 +135,7 @@ void AtomicFileWriter::Impl::writeBlocks()
 bool AtomicFileWriter::Impl::drain(int &systemError)
 {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return !blockWaiting; });
+    changed.wait(lock, [&] { return waiting.empty() && !writing; });
     systemError = failedError;
     return !failed;
 }
@@ -133,21 +144,25 @@ bool AtomicFileWriter::Impl::handOver(QByteArray &buffer, qsizetype used, int &s
 {
     if (!writer.joinable())
         writer = std::thread([this] { writeBlocks(); });
+    const qsizetype capacity = buffer.size();
+    QByteArray next;
     {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return !blockWaiting; });
+        changed.wait(lock, [&] { return waiting.size() < MostWaiting || failed; });
         if (failed) {
             systemError = failedError;
             return false;
         }
-        std::swap(block, buffer);
-        blockSize = used;
-        blockWaiting = true;
+        waiting.emplace_back(std::move(buffer), used);
+        if (!spare.empty()) {
+            next = std::move(spare.back());
+            spare.pop_back();
+        }
     }
     changed.notify_all();
-    // The first handover leaves the caller without a buffer of its own.
-    if (buffer.size() < block.size())
-        buffer = QByteArray(block.size(), Qt::Uninitialized);
+    // Once a file has more than one block, larger ones mean fewer handovers.
+    const qsizetype wanted = std::max<qsizetype>(capacity, 1 << 20);
+    buffer = next.size() >= wanted ? std::move(next) : QByteArray(wanted, Qt::Uninitialized);
     return true;
 }
 
