@@ -63,6 +63,7 @@ private slots:
     void writeFailureMessages();
     void largeTreeSavesWhole();
     void failureInLargeSaveKeepsOldFile();
+    void everyCharacterSavesAnywhereInALine();
 };
 
 void TestCatalogFiles::codecRoundTripsEveryByte()
@@ -526,6 +527,33 @@ void TestCatalogFiles::failureInLargeSaveKeepsOldFile()
 #else
     QSKIP("needs a file size limit of the system");
 #endif
+}
+
+// Node texts are encoded eight characters at a time where they can be: each
+// character of the code page comes out as its byte wherever it stands in a
+// step, and in the characters after the last step.
+void TestCatalogFiles::everyCharacterSavesAnywhereInALine()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tree.dat");
+    const QString base = QStringLiteral("Абвгдеёжзийк|2.Яя");
+    QByteArray expected;
+    CatalogTree tree;
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (b == 0x7f)
+            continue;
+        const QString c = cp1251::decode(QByteArray(1, char(b)));
+        for (qsizetype at = 1; at < base.size(); ++at) {
+            QString text = base;
+            text[at] = c.at(0);
+            tree.push_back({text, {}});
+            QByteArray line = cp1251::encodeForFile(base, QString());
+            line[at] = char(b);
+            expected += line + "\r\n";
+        }
+    }
+    SaveTreeFile(tree, path);
+    QCOMPARE(readBytes(path), expected);
 }
 
 QTEST_APPLESS_MAIN(TestCatalogFiles)
