@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         db.setCurrentObject(1);
     }
 
-    const double query = bestSeconds(3, [&] {
+    const auto query = [&] {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
         db.setDatabaseName(path);
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    });
+    };
 
     setSearchServerFactory([&] { return std::make_unique<LocalArchive>(path); });
     QTreeWidget tree;
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     BuilderDocument document(&catalog, &tree);
     tree.show();
     int nodes = 0;
-    const double import = bestSeconds(3, [&] {
+    const Paired import = timePaired(5, query, [&] {
         document.importIntoSource(nullptr);
         QCoreApplication::processEvents();
         nodes = 0;
@@ -97,10 +97,9 @@ int main(int argc, char **argv)
             ++nodes;
     });
 
-    std::printf(
-        "import of %lld objects, six levels: %.0f ms into the tree view (target < 1000 ms)\n",
-        static_cast<long long>(structure.objects.size()), import * 1e3);
-    std::printf("baseline, one SQL query over the same structure: %.0f ms; ratio %.1f\n",
-                query * 1e3, import / query);
+    std::printf("import of %lld objects, six levels, into the tree view; min / median / max of 5 "
+                "runs\n",
+                static_cast<long long>(structure.objects.size()));
+    printPaired("import", import, "one SQL query over the same structure", "< 1000 ms");
     return nodes == structure.objects.size() ? 0 : 1;
 }
