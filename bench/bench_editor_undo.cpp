@@ -73,10 +73,14 @@ int main(int argc, char **argv)
         loads.push_back(milliseconds([&] { Form7->Button1Click(); }));
         loadUndos.push_back(milliseconds([&] { Form7->Undo1->trigger(); }));
         loadRedos.push_back(milliseconds([&] { Form7->Redo1->trigger(); }));
+        // Each run loads onto the picture without marks, as the first did.
+        Form7->Undo1->trigger();
         stack->clear();
     }
     const Spread load = spreadOf(loads), loadUndo = spreadOf(loadUndos),
                  loadRedo = spreadOf(loadRedos);
+    Form7->Button1Click();
+    stack->clear();
 
     // Call-outs placed by the mouse, each taken back and done again.
     Form7->ListBox1->addItem(QStringLiteral("12"));

@@ -169,8 +169,10 @@ void PictureView::loadFile(const QString &path, const std::function<void()> &mea
         }
     };
     if (meanwhile) {
+        // The header alone tells the size, which decides what is laid out.
+        const QSize size = QImageReader(path).size();
         std::thread decoder(decode);
-        m_surface.startPreparing();
+        m_surface.startPreparing(size);
         try {
             meanwhile();
         } catch (...) {
