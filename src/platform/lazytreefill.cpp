@@ -9,7 +9,7 @@ namespace {
 
 // How many top-level items are made before the window shows, and then in
 // each idle moment: a screenful and more, and some milliseconds' worth.
-constexpr qsizetype FirstTopLevels = 1000;
+constexpr qsizetype FirstTopLevels = 200;
 constexpr qsizetype TopLevelSlice = 5000;
 
 // An item whose node's children are not made yet carries its node, and the
