@@ -68,9 +68,9 @@ int main(int argc, char **argv)
             [] { stopProgram(); });
         // The tree the window ends with is the file's, whatever it filled first.
         Form1->fillWholeTree();
-        QTreeWidgetItemIterator it(Form1->TreeView1);
         int items = 0;
-        for (; *it; ++it)
+        // The iterator watches the tree's model, so it goes before the window does.
+        for (QTreeWidgetItemIterator it(Form1->TreeView1); *it; ++it)
             ++items;
         stopProgram();
         if (items != count) {
