@@ -42,10 +42,11 @@ void DrawingStamp::apply(QImage &image, int x, int y, QRgb color) const
 const DrawingStamp &DrawingStampCache::get(const QString &key,
                                            const std::function<DrawingStamp()> &render)
 {
+    constexpr qsizetype Kept = 4096;
     auto found = m_stamps.find(key);
     if (found != m_stamps.end())
         return *found;
-    if (m_stamps.size() >= m_kept)
+    if (m_stamps.size() >= Kept)
         m_stamps.clear();
     return *m_stamps.insert(key, render());
 }

@@ -29,11 +29,8 @@ private:
 class DrawingStampCache
 {
 public:
-    // The cache is emptied when it holds `kept` stamps.
-    explicit DrawingStampCache(qsizetype kept = 4096) : m_kept(kept) {}
     const DrawingStamp &get(const QString &key, const std::function<DrawingStamp()> &render);
 
 private:
     QHash<QString, DrawingStamp> m_stamps;
-    qsizetype m_kept;
 };

@@ -159,10 +159,9 @@ void DrawingSurface::finish()
     m_painter.reset();
 }
 
-void DrawingSurface::startPreparing(QSize pictureSize)
+void DrawingSurface::startPreparing()
 {
     finish();
-    m_preparingSize = pictureSize;
     m_preparing =
         Settings{m_penColor, m_penWidth, m_brushColor, m_brushClear, m_fontHeight, m_fontColor};
 }
@@ -247,48 +246,8 @@ QRect DrawingSurface::takeChangedRect()
 // The stretch of a slanting line whose box a recording keeps.
 constexpr int KeptStep = 16;
 
-bool DrawingSurface::stampsLine(int x1, int y1, int x2, int y2) const
-{
-    // Within the picture the stamp's pixels are the painter's; at its edge
-    // the painter's own clipping is left to decide.
-    constexpr int LongestStamp = 2048;
-    const int margin = m_penWidth + 2;
-    const QSize size = this->size();
-    return x1 != x2 && y1 != y2 && std::abs(x2 - x1) <= LongestStamp &&
-           std::abs(y2 - y1) <= LongestStamp && std::min(x1, x2) >= margin &&
-           std::min(y1, y2) >= margin && std::max(x1, x2) < size.width() - margin &&
-           std::max(y1, y2) < size.height() - margin;
-}
-
-const DrawingStamp &DrawingSurface::lineStamp(int dx, int dy)
-{
-    const QString key =
-        QString::number(dx) + u',' + QString::number(dy) + u'w' + QString::number(m_penWidth);
-    return m_lineStamps.get(key, [&] {
-        const int pad = m_penWidth + 2;
-        const QPoint from(pad + std::max(-dx, 0), pad + std::max(-dy, 0));
-        QImage mask(std::abs(dx) + 2 * pad + 1, std::abs(dy) + 2 * pad + 1,
-                    QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        QPen pen(Qt::white);
-        pen.setWidth(m_penWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.drawLine(from, from + QPoint(dx, dy));
-        painter.end();
-        return DrawingStamp::fromMask(mask, from);
-    });
-}
-
 void DrawingSurface::line(int x1, int y1, int x2, int y2)
 {
-    if (m_preparing) {
-        if (stampsLine(x1, y1, x2, y2))
-            lineStamp(x2 - x1, y2 - y1);
-        return;
-    }
     QPainter *p = painter();
     if (!p)
         return;
@@ -322,10 +281,6 @@ void DrawingSurface::line(int x1, int y1, int x2, int y2)
     }
     if (x1 == x2 || y1 == y2)
         fillStraight(x1, y1, x2, y2);
-    else if (stampsLine(x1, y1, x2, y2))
-        // A slanting stroke through the painter costs more than its pixels;
-        // as a stamp it can also be made while the picture still decodes.
-        lineStamp(x2 - x1, y2 - y1).apply(*m_image, x1, y1, m_penColor.rgb());
     else if (safe(x1, y1, x2, y2))
         p->drawLine(x1, y1, x2, y2);
     else

@@ -86,9 +86,8 @@ public:
     // measures, the stamps of labels and discs), so that marks can be laid
     // out while their picture is still being decoded and then drawn on it in
     // one quick pass. The pen, brush and font come back as they were at
-    // endPreparing(), for that pass to start from. `pictureSize`, when
-    // known, is the size of the picture the marks will be drawn on.
-    void startPreparing(QSize pictureSize = QSize());
+    // endPreparing(), for that pass to start from.
+    void startPreparing();
     void endPreparing();
 
 private:
@@ -107,14 +106,7 @@ private:
     int advance(const QString &text);
     const DrawingStamp &textStamp(const QString &shown, int width);
     const DrawingStamp &ellipseStamp(QSize box, bool outline);
-    // Whether a slanting stroke is laid down as a stamp: one lying wholly
-    // inside the picture.
-    bool stampsLine(int x1, int y1, int x2, int y2) const;
-    const DrawingStamp &lineStamp(int dx, int dy);
-    QSize size() const
-    {
-        return m_preparing ? m_preparingSize : m_image ? m_image->size() : m_size;
-    }
+    QSize size() const { return m_image ? m_image->size() : m_size; }
     void fillStraight(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
     const QFont &font();
     const QFontMetrics &metrics();
@@ -138,12 +130,8 @@ private:
     int m_fontFor = 0;
     // Labels and discs repeat from mark to mark.
     DrawingStampCache m_stamps;
-    // Strokes rarely repeat, and a picture may hold thousands: room for all
-    // of one picture's, so that those made beforehand are still there.
-    DrawingStampCache m_lineStamps{1 << 15};
     QHash<std::pair<int, QString>, int> m_advances;
     std::optional<Settings> m_preparing;
-    QSize m_preparingSize;
     QRect m_changed;
     std::optional<PicturePatch> m_recording;
 };

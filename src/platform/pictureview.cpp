@@ -169,10 +169,8 @@ void PictureView::loadFile(const QString &path, const std::function<void()> &mea
         }
     };
     if (meanwhile) {
-        // The header alone tells the size, which decides what is laid out.
-        const QSize size = QImageReader(path).size();
         std::thread decoder(decode);
-        m_surface.startPreparing(size);
+        m_surface.startPreparing();
         try {
             meanwhile();
         } catch (...) {

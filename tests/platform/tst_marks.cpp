@@ -81,8 +81,6 @@ private slots:
     void drawingTakenBack();
     void preparedMarksDrawTheSamePixels();
     void textWidthFollowsTheFont();
-    void slantingStrokesAreThePaintersPixels_data();
-    void slantingStrokesAreThePaintersPixels();
 };
 
 // The rectangle (40, 40)-(120, 100): its middle is (80, 70).
@@ -440,47 +438,6 @@ void TestMarks::textWidthFollowsTheFont()
     picture.canvas.text(10, 10, text);
     QCOMPARE(picture.count({10 + small + 1, 0, 250 - small, 60}, Qt::black), 0);
     QVERIFY(picture.count({10, 10, small, 20}, Qt::black) > 0);
-}
-
-void TestMarks::slantingStrokesAreThePaintersPixels_data()
-{
-    QTest::addColumn<int>("penWidth");
-    for (const int width : {1, 2, 3, 4, 7})
-        QTest::addRow("pen %d", width) << width;
-}
-
-// A slanting stroke is laid down from a stamp made once per shape: its
-// pixels are those the painter gives, in every direction and steepness,
-// inside the picture and across its edge.
-void TestMarks::slantingStrokesAreThePaintersPixels()
-{
-    QFETCH(int, penWidth);
-    QList<QLine> strokes;
-    for (const QPoint d :
-         {QPoint(37, 11), QPoint(11, 37), QPoint(-37, 11), QPoint(-11, 37), QPoint(37, -11),
-          QPoint(-11, -37), QPoint(23, 23), QPoint(-1, 40), QPoint(40, 1), QPoint(3, -2)})
-        strokes.append(QLine(QPoint(120, 100), QPoint(120, 100) + d));
-    strokes.append(QLine(-20, 30, 40, 70));
-    strokes.append(QLine(250, 5, 270, 40));
-    Picture surface;
-    surface.canvas.setPenWidth(penWidth);
-    surface.canvas.setPenColor(Red);
-    for (const QLine &stroke : strokes)
-        surface.canvas.line(stroke.x1(), stroke.y1(), stroke.x2(), stroke.y2());
-    surface.canvas.finish();
-
-    QImage painted(surface.image.size(), QImage::Format_RGB32);
-    painted.fill(Qt::white);
-    QPainter painter(&painted);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(Red);
-    pen.setWidth(penWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    for (const QLine &stroke : strokes)
-        painter.drawLine(stroke);
-    painter.end();
-    QVERIFY(surface.image == painted);
 }
 
 QTEST_MAIN(TestMarks)
