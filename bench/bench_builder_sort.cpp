@@ -71,21 +71,22 @@ QStringList threeTexts(int count, bool sharedNumber)
 bool repeatedTexts(bool sharedNumber, const char *what)
 {
     const QStringList texts = threeTexts(100000, sharedNumber);
-    const double ours = bestSeconds(3, [&] { sortedChildOrder(texts); });
-    const double plain = bestSeconds(3, [&] {
-        std::vector<std::pair<int, int>> keyed;
-        keyed.reserve(size_t(texts.size()));
-        for (int i = 0; i < texts.size(); ++i)
-            keyed.emplace_back(StrToInt(NodeField(texts[i], 1)), i);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-    });
+    const Paired sort = timePaired(
+        5,
+        [&] {
+            std::vector<std::pair<int, int>> keyed;
+            keyed.reserve(size_t(texts.size()));
+            for (int i = 0; i < texts.size(); ++i)
+                keyed.emplace_back(StrToInt(NodeField(texts[i], 1)), i);
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+        },
+        [&] { sortedChildOrder(texts); });
     const QStringList sample = threeTexts(300, sharedNumber);
     const bool same = sortedChildOrder(sample) == literalChildOrder(sample);
-    std::printf("100,000 children, three texts %s: %6.1f ms  (target < 100 ms; baseline "
-                "stable sort by number %.1f ms)  ratio %.1f  300-child sample same as "
-                "reference: %s\n",
-                what, ours * 1e3, plain * 1e3, ours / plain, same ? "yes" : "NO");
+    std::printf("100,000 children, three texts %s; 300-child sample same as reference: %s\n", what,
+                same ? "yes" : "NO");
+    printPaired("  sort", sort, "stable sort by number", "< 100 ms");
     return same;
 }
 
@@ -108,15 +109,16 @@ int main(int argc, char **argv)
         form.TreeView1->setCurrentItem(parent);
     };
     std::vector<int> order;
-    const double pure = bestSeconds(5, [&] { order = sortedChildOrder(texts); });
-    double window = 1e100;
+    const Spread pure = timeRuns(5, [&] { order = sortedChildOrder(texts); });
+    std::vector<double> windowRuns;
     for (int run = 0; run < 5; ++run) {
         refill();
         QElapsedTimer timer;
         timer.start();
         form.N18Click();
-        window = std::min(window, timer.nsecsElapsed() / 1e9);
+        windowRuns.push_back(timer.nsecsElapsed() / 1e9);
     }
+    const Spread window = spreadOf(windowRuns);
     std::vector<int> reference;
     const double literal = bestSeconds(1, [&] { reference = literalChildOrder(texts); });
 
@@ -126,10 +128,12 @@ int main(int argc, char **argv)
     const bool same = order == reference && childTexts(parent) == expected;
     std::printf("%d children, %lld distinct texts\n", count,
                 qsizetype(QSet<QString>(texts.begin(), texts.end()).size()));
-    std::printf("sort through the window: %6.1f ms  (target < 50 ms; order alone %.1f ms)\n",
-                window * 1e3, pure * 1e3);
-    std::printf("step-by-step reference:  %6.1f ms  ratio %.3f  same result: %s\n", literal * 1e3,
-                window / literal, same ? "yes" : "NO");
+    std::printf("min / median / max of 5 runs\n");
+    std::printf("sort through the window: %s ms  (target < 50 ms; order alone %s ms)\n",
+                spreadText(window, 1e3, 1).constData(), spreadText(pure, 1e3, 1).constData());
+    std::printf("step-by-step reference, one run:  %6.1f ms  ratio of medians %.3f  same result: "
+                "%s\n",
+                literal * 1e3, window.median / literal, same ? "yes" : "NO");
     const bool repeatedSame = repeatedTexts(false, "(numbers 1, 2, 3, random order)") &&
                               repeatedTexts(true, "(two share a number, in a cycle)");
     return same && repeatedSame ? 0 : 1;

@@ -83,19 +83,19 @@ int main(int argc, char **argv)
         files.emplace_back(path, encodeLines(lines, path));
     });
 
-    const double command = bestSeconds(3, [&] { form.N16Click(); });
-    const double bytes = bestSeconds(3, [&] {
-        for (const auto &[path, content] : files)
-            writeFileAtomically(path, content);
-    });
+    const Paired command = timePaired(
+        5,
+        [&] {
+            for (const auto &[path, content] : files)
+                writeFileAtomically(path, content);
+        },
+        [&] { form.N16Click(); });
     const qsizetype written = QDir(SpDir).entryList(QDir::Files).size();
     if (written != qsizetype(files.size()))
         return 1;
     std::printf("%lld specification files from %lld assemblies\n", written,
                 qsizetype(files.size()));
-    std::printf(
-        "Создать Спецификации: %6.0f ms  (baseline writing the bytes %6.0f ms)  ratio %.2f  "
-        "(target <= 2.0)\n",
-        command * 1e3, bytes * 1e3, command / bytes);
+    std::printf("min / median / max of 5 runs\n");
+    printPaired("Создать Спецификации", command, "writing the bytes", "<= 2.0");
     return 0;
 }

@@ -29,25 +29,24 @@ int main(int argc, char **argv)
     TForm4 form;
     form.show();
     QApplication::processEvents();
-    const double fileLoad = bestSeconds(3, [&] { LoadTreeFile(path); });
-    const double load = bestSeconds(3, [&] {
-        form.TreeView1->clear();
-        QApplication::processEvents();
-        fillTreeWidget(form.TreeView1, LoadTreeFile(path));
-        form.TreeView1->repaint();
-        QApplication::processEvents();
-    });
+    const int runs = 5;
+    const Paired load = timePaired(
+        runs, [&] { LoadTreeFile(path); },
+        [&] {
+            form.TreeView1->clear();
+            QApplication::processEvents();
+            fillTreeWidget(form.TreeView1, LoadTreeFile(path));
+            form.TreeView1->repaint();
+            QApplication::processEvents();
+        });
     if (countNodes(treeFromWidget(form.TreeView1)) != count)
         return 1;
 
-    const double plainSave = bestSeconds(9, [&] { SaveTreeFile(tree, copy); });
-    const double save = bestSeconds(9, [&] { saveTreeView(form.TreeView1, copy); });
+    const Paired save = timePaired(
+        9, [&] { SaveTreeFile(tree, copy); }, [&] { saveTreeView(form.TreeView1, copy); });
 
-    std::printf("tree of %d nodes\n", count);
-    std::printf("load and show: %6.0f ms  (target < 500 ms; file load alone %5.0f ms)\n",
-                load * 1e3, fileLoad * 1e3);
-    std::printf("save from view: %5.0f ms  (baseline save of the tree %5.0f ms)  ratio %.2f  "
-                "(target <= 1.5)\n",
-                save * 1e3, plainSave * 1e3, save / plainSave);
+    std::printf("tree of %d nodes; min / median / max of %d and 9 runs\n", count, runs);
+    printPaired("load and show", load, "file load alone", "< 500 ms");
+    printPaired("save from view", save, "save of the tree", "<= 1.2");
     return 0;
 }

@@ -33,7 +33,7 @@ int main(int argc, char **argv)
         middle = middle->child(middle->childCount() / 2);
     QTreeWidgetItem *parent = middle->parent();
 
-    const double baseline = bestSeconds(9, [&] {
+    const Spread baseline = timeRuns(9, [&] {
         auto *item = new QTreeWidgetItem(QStringList{QStringLiteral("x")});
         parent->addChild(item);
         delete parent->takeChild(parent->indexOfChild(item));
@@ -59,19 +59,22 @@ int main(int argc, char **argv)
         {"delete a top-level subtree",
          [&] { document.remove(tree, tree->topLevelItem(tree->topLevelItemCount() / 2), "del"); }},
     };
-    std::printf("tree of %d nodes; baseline: add and remove one item straight %.3f ms\n", count,
-                baseline * 1e3);
+    std::printf("tree of %d nodes; min / median / max of 5 runs (baseline 9)\n", count);
+    std::printf("baseline: add and remove one item straight %s ms\n",
+                spreadText(baseline, 1e3, 3).constData());
     double worst = 0;
     for (const Row &row : rows) {
-        double doing = 1e100;
-        double undoing = 1e100;
+        std::vector<double> doing, undoing;
         for (int run = 0; run < 5; ++run) {
-            doing = std::min(doing, bestSeconds(1, row.command));
-            undoing = std::min(undoing, bestSeconds(1, [&] { history->undo(); }));
+            doing.push_back(timeRuns(1, row.command).median);
+            undoing.push_back(timeRuns(1, [&] { history->undo(); }).median);
         }
-        worst = std::max({worst, doing, undoing});
-        std::printf("%-28s command %7.3f ms  undo %7.3f ms  ratio to baseline %6.1f / %6.1f\n",
-                    row.name, doing * 1e3, undoing * 1e3, doing / baseline, undoing / baseline);
+        const Spread done = spreadOf(doing), undone = spreadOf(undoing);
+        worst = std::max({worst, done.median, undone.median});
+        std::printf("%-28s command %s ms  undo %s ms  median ratio to baseline %.1f / %.1f\n",
+                    row.name, spreadText(done, 1e3, 3).constData(),
+                    spreadText(undone, 1e3, 3).constData(), done.median / baseline.median,
+                    undone.median / baseline.median);
     }
     history->clear();
 
@@ -81,7 +84,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 1000; ++i)
         rows[size_t(mix[i % 7])].command();
     const double heapAfter = heapInUseMegabytes();
-    std::printf("worst command or undo: %.1f ms (target < 50 ms)\n", worst * 1e3);
+    std::printf("worst median of a command or undo: %.1f ms (target < 50 ms)\n", worst * 1e3);
     std::printf("history of %d commands: %.1f MB of heap (target < 50 MB)\n", history->count(),
                 heapAfter - heapBefore);
     return 0;

@@ -85,44 +85,47 @@ int main(int argc, char **argv)
     writeTextLines(DataDir + QStringLiteral("Насос_Общий вид.Dat"),
                    makeMarks(marks, width, height));
 
-    const double decode = bestSeconds(3, [&] {
-        QImageReader reader(picture);
-        reader.setAllocationLimit(1024);
-        if (reader.read().isNull())
-            std::exit(1);
-    });
-
     const double heapBefore = heapInUseMegabytes();
     PictureView *view = openBenchEditor(picture);
     // Every press in the view sets the pen 3 pixels wide, and the redraw uses it.
     view->canvas().setPenWidth(3);
     // "Загрузить" is done when the marks are on screen.
-    const double load = bestSeconds(3, [&] {
-        Form7->Button1Click();
-        view->mouseWidget()->repaint();
-    });
+    const int runs = 5;
+    const Paired load = timePaired(
+        runs,
+        [&] {
+            QImageReader reader(picture);
+            reader.setAllocationLimit(1024);
+            if (reader.read().isNull())
+                std::exit(1);
+        },
+        [&] {
+            Form7->Button1Click();
+            view->mouseWidget()->repaint();
+        });
     if (Form7->ListBox2->count() != marks)
         return 1;
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
-        std::printf("loadFile %.0f ms\n", bestSeconds(3, [&] { view->loadFile(picture); }) * 1e3);
-        std::printf("redraw %.0f ms\n",
-                    bestSeconds(3, [&] {
+        std::printf("loadFile %s ms\n",
+                    spreadText(timeRuns(runs, [&] { view->loadFile(picture); })).constData());
+        std::printf("redraw %s ms\n",
+                    spreadText(timeRuns(runs, [&] {
                         for (int i = 0; i < Form7->ListBox2->count(); ++i)
                             Form7->DrawAnnotation(Form7->ListBox2->item(i)->text());
                         view->showDrawing();
-                    }) * 1e3);
+                    })).constData());
         for (const QChar kind : QStringLiteral("&!$#%"))
-            std::printf("%c %.0f ms\n", char(kind.unicode()),
-                        bestSeconds(3, [&] {
+            std::printf("%c %s ms\n", char(kind.unicode()),
+                        spreadText(timeRuns(runs, [&] {
                             for (int i = 0; i < Form7->ListBox2->count(); ++i)
                                 if (Form7->ListBox2->item(i)->text().at(0) == kind)
                                     Form7->DrawAnnotation(Form7->ListBox2->item(i)->text());
                             view->showDrawing();
-                        }) * 1e3);
-        std::printf("repaint %.0f ms\n", bestSeconds(3, [&] {
-                                             view->pictureChanged();
-                                             view->mouseWidget()->repaint();
-                                         }) * 1e3);
+                        })).constData());
+        std::printf("repaint %s ms\n", spreadText(timeRuns(runs, [&] {
+                                           view->pictureChanged();
+                                           view->mouseWidget()->repaint();
+                                       })).constData());
     }
     const double heldMegabytes = heapInUseMegabytes() - heapBefore;
     const double pictureMegabytes = width * double(height) * 4 / (1024 * 1024);
@@ -144,21 +147,22 @@ int main(int argc, char **argv)
         view->mouseWidget()->repaint();
         placements.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(placements.begin(), placements.end());
     const QSize shown = view->mouseWidget()->size();
     const QImage full = view->picture();
-    const double rescale = bestSeconds(
-        3, [&] { (void)full.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); });
+    const double rescale =
+        timeRuns(runs, [&] {
+            (void)full.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }).median;
 
     std::printf("picture %dx%d, %d marks, view %dx%d\n", width, height, marks, shown.width(),
                 shown.height());
-    std::printf(
-        "load:      %7.0f ms  (baseline bare decode %7.0f ms)  ratio %.2f  (target <= 1.3)\n",
-        load * 1e3, decode * 1e3, load / decode);
-    std::printf("placement: median %5.2f ms, worst %5.2f ms  (baseline full rescale %6.1f ms)  "
-                "ratio %.3f  (target <= 16 ms)\n",
-                placements[placements.size() / 2], placements.back(), rescale * 1e3,
-                placements[placements.size() / 2] / (rescale * 1e3));
+    std::printf("min / median / max of %d runs\n", runs);
+    printPaired("load", load, "bare decode", "<= 1.3, then 1.1");
+    const Spread placement = spreadOf(placements);
+    std::printf("placement: %.2f / %.2f / %.2f ms of %d  (baseline full rescale %.1f ms)  "
+                "(target <= 16 ms)\n",
+                placement.min, placement.median, placement.max, int(placements.size()),
+                rescale * 1e3);
     std::printf("memory:    %7.0f MB held = %.2f pictures of %.0f MB  (target <= 2)\n",
                 heldMegabytes, heldMegabytes / pictureMegabytes, pictureMegabytes);
     closeBenchEditor();

@@ -20,12 +20,6 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double milliseconds(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -73,9 +67,19 @@ int main(int argc, char **argv)
     QUndoStack *stack = Form7->document().undoStack();
 
     // "Загрузить" and its undo and redo.
-    const double load = milliseconds([&] { Form7->Button1Click(); });
-    const double loadUndo = milliseconds([&] { Form7->Undo1->trigger(); });
-    const double loadRedo = milliseconds([&] { Form7->Redo1->trigger(); });
+    const int runs = 5;
+    std::vector<double> loads, loadUndos, loadRedos;
+    for (int run = 0; run < runs; ++run) {
+        loads.push_back(milliseconds([&] { Form7->Button1Click(); }));
+        loadUndos.push_back(milliseconds([&] { Form7->Undo1->trigger(); }));
+        loadRedos.push_back(milliseconds([&] { Form7->Redo1->trigger(); }));
+        // Each run loads onto the picture without marks, as the first did.
+        Form7->Undo1->trigger();
+        stack->clear();
+    }
+    const Spread load = spreadOf(loads), loadUndo = spreadOf(loadUndos),
+                 loadRedo = spreadOf(loadRedos);
+    Form7->Button1Click();
     stack->clear();
 
     // Call-outs placed by the mouse, each taken back and done again.
@@ -99,18 +103,28 @@ int main(int argc, char **argv)
     const double heldMegabytes = heapInUseMegabytes() - heapBefore;
 
     // "Удалить" of one line among them and its undo.
-    Form7->ListBox2->setCurrentRow(10);
-    const double remove = milliseconds([&] { Form7->N1Click(); });
-    const double removeUndo = milliseconds([&] { Form7->Undo1->trigger(); });
+    std::vector<double> removes, removeUndos;
+    for (int run = 0; run < runs; ++run) {
+        Form7->ListBox2->setCurrentRow(10);
+        removes.push_back(milliseconds([&] { Form7->N1Click(); }));
+        removeUndos.push_back(milliseconds([&] { Form7->Undo1->trigger(); }));
+    }
+    const Spread remove = spreadOf(removes), removeUndo = spreadOf(removeUndos);
+    const Spread place = spreadOf(places), undo = spreadOf(undos), redo = spreadOf(redos);
 
-    std::printf("picture %dx%d, %d stored marks\n", width, height, marks);
-    std::printf("load:      %6.0f ms, undo %6.1f ms (ratio %.2f), redo %6.1f ms (ratio %.2f)\n",
-                load, loadUndo, loadUndo / load, loadRedo, loadRedo / load);
-    std::printf("call-out:  median %5.2f ms placed, undo %5.2f ms (ratio %.2f), redo %5.2f ms  "
+    std::printf("picture %dx%d, %d stored marks; min / median / max of %d runs (call-outs: %d)\n",
+                width, height, marks, runs, history);
+    std::printf("load:      %s ms, undo %s ms (ratio of medians %.2f), redo %s ms (%.2f)\n",
+                spreadText(load, 1).constData(), spreadText(loadUndo, 1, 1).constData(),
+                loadUndo.median / load.median, spreadText(loadRedo, 1, 1).constData(),
+                loadRedo.median / load.median);
+    std::printf("call-out:  placed %s ms, undo %s ms (ratio of medians %.2f), redo %s ms  "
                 "(target <= 50 ms)\n",
-                median(places), median(undos), median(undos) / median(places), median(redos));
-    std::printf("delete:    %6.0f ms, undo %6.1f ms (ratio %.2f)\n", remove, removeUndo,
-                removeUndo / remove);
+                spreadText(place, 1, 2).constData(), spreadText(undo, 1, 2).constData(),
+                undo.median / place.median, spreadText(redo, 1, 2).constData());
+    std::printf("delete:    %s ms, undo %s ms (ratio of medians %.2f)\n",
+                spreadText(remove, 1).constData(), spreadText(removeUndo, 1, 1).constData(),
+                removeUndo.median / remove.median);
     std::printf("history:   %d call-outs hold %.1f MB of heap (target <= 50 MB)\n", history,
                 heldMegabytes);
     closeBenchEditor();

@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         db.setCurrentObject(1);
     }
 
-    const double query = bestSeconds(3, [&] {
+    const auto query = [&] {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
         db.setDatabaseName(path);
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    });
+    };
 
     setSearchServerFactory([&] { return std::make_unique<LocalArchive>(path); });
     QTreeWidget tree;
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     BuilderDocument document(&catalog, &tree);
     tree.show();
     int nodes = 0;
-    const double import = bestSeconds(3, [&] {
+    const Paired import = timePaired(5, query, [&] {
         document.importIntoSource(nullptr);
         QCoreApplication::processEvents();
         nodes = 0;
@@ -99,11 +99,10 @@ int main(int argc, char **argv)
             ++nodes;
     });
 
-    std::printf(
-        "import of %lld objects, six levels: %.0f ms into the tree view (target < 1000 ms)\n",
-        static_cast<long long>(structure.objects.size()), import * 1e3);
-    std::printf("baseline, one SQL query over the same structure: %.0f ms; ratio %.1f\n",
-                query * 1e3, import / query);
+    std::printf("import of %lld objects, six levels, into the tree view; min / median / max of 5 "
+                "runs\n",
+                static_cast<long long>(structure.objects.size()));
+    printPaired("import", import, "one SQL query over the same structure", "< 1000 ms");
     if (nodes != structure.objects.size())
         return 1;
 
@@ -120,7 +119,7 @@ int main(int argc, char **argv)
         db.setCurrentObject(1);
     }
     setSearchServerFactory([&] { return std::make_unique<LocalArchive>(pg); });
-    const double pgImport = bestSeconds(3, [&] {
+    const Spread pgImport = timeRuns(5, [&] {
         document.importIntoSource(nullptr);
         QCoreApplication::processEvents();
         nodes = 0;
@@ -128,8 +127,8 @@ int main(int argc, char **argv)
             ++nodes;
     });
     setSearchServerFactory({});
-    std::printf("the same import from PostgreSQL over loopback: %.0f ms; ratio to SQLite %.2f "
-                "(target < 2)\n",
-                pgImport * 1e3, pgImport / import);
+    std::printf("the same import from PostgreSQL over loopback: %s ms; median ratio to SQLite "
+                "%.2f (target < 2)\n",
+                spreadText(pgImport).constData(), pgImport.median / import.subject.median);
     return nodes == structure.objects.size() ? 0 : 1;
 }

@@ -21,45 +21,52 @@ int main(int argc, char **argv)
     const QString path = dir.filePath("tree.dat");
     const QString copy = dir.filePath("bytes.dat");
 
+    const int runs = 5;
     CatalogTree tree = makeBenchTree(count, 5);
-    const double save = bestSeconds(3, [&] { SaveTreeFile(tree, path); });
+    SaveTreeFile(tree, path);
     const QByteArray bytes = readFileBytes(path);
     const double megabytes = bytes.size() / 1e6;
+
+    const Paired save = timePaired(
+        runs,
+        [&] {
+            QSaveFile file(copy);
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            file.commit();
+        },
+        [&] { SaveTreeFile(tree, path); });
     tree = {};
 
-    const double write = bestSeconds(3, [&] {
-        QSaveFile file(copy);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        file.commit();
-    });
-    const double split = bestSeconds(3, [&] {
-        QByteArrayList lines;
-        forEachLine(readFileBytes(path), [&](const char *begin, qsizetype length) {
-            lines.append(QByteArray(begin, length));
+    std::vector<CatalogTree> loadedTrees;
+    const Paired load = timePaired(
+        runs,
+        [&] {
+            QByteArrayList lines;
+            forEachLine(readFileBytes(path), [&](const char *begin, qsizetype length) {
+                lines.append(QByteArray(begin, length));
+            });
+        },
+        [&] {
+            // Freed after the runs: freeing is no part of a load.
+            loadedTrees.push_back(LoadTreeFile(path));
         });
-    });
 
-    double load = 1e100;
-    double memory = 0;
-    for (int run = 0; run < 3; ++run) {
-        const double before = heapInUseMegabytes();
-        QElapsedTimer timer;
-        timer.start();
-        CatalogTree loaded = LoadTreeFile(path);
-        load = std::min(load, timer.nsecsElapsed() / 1e9);
-        memory = heapInUseMegabytes() - before;
+    for (const CatalogTree &loaded : loadedTrees)
         if (countNodes(loaded) != count)
             return 1;
-    }
+    loadedTrees.clear();
+    // Measured apart: asking the heap its size takes time of its own.
+    const double before = heapInUseMegabytes();
+    const CatalogTree loaded = LoadTreeFile(path);
+    const double memory = heapInUseMegabytes() - before;
 
-    std::printf("tree file: %d nodes, %.1f MB\n", count, megabytes);
-    std::printf(
-        "load:  %7.1f MB/s  (baseline read+split %7.1f MB/s)  ratio %.2f  (target <= 2.0)\n",
-        megabytes / load, megabytes / split, load / split);
-    std::printf(
-        "save:  %7.1f MB/s  (baseline write      %7.1f MB/s)  ratio %.2f  (target <= 1.5)\n",
-        megabytes / save, megabytes / write, save / write);
+    std::printf("tree file: %d nodes, %.1f MB; min / median / max of %d runs\n", count, megabytes,
+                runs);
+    printPaired("load", load, "read+split", "<= 2.0");
+    printPaired("save", save, "write     ", "<= 1.2");
+    std::printf("median: load %.0f MB/s, save %.0f MB/s\n", megabytes / load.subject.median,
+                megabytes / save.subject.median);
     std::printf("loaded tree memory: %.0f MB  (target < 250 MB)\n", memory);
     return 0;
 }

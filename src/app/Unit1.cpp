@@ -9,6 +9,7 @@
 #include "catalog/nodetext.h"
 #include "catalog/renumber.h"
 #include "catalog/textfile.h"
+#include "catalog/treefile.h"
 #include "cataloghtml.h"
 #include "catalogpdf.h"
 #include "checkwindow.h"
@@ -18,6 +19,7 @@
 #include "platform/filelistbox.h"
 #include "platform/files.h"
 #include "platform/guard.h"
+#include "platform/lazytreefill.h"
 #include "platform/panels.h"
 #include "platform/picturebox.h"
 #include "platform/pictureview.h"
@@ -189,6 +191,7 @@ void TForm1::buildPanels()
     TreeView1 = new QTreeWidget(Panel1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     setUpCatalogTreeWidget(TreeView1);
+    m_treeFill = new LazyTreeFill(TreeView1);
     left->addWidget(FileListBox1);
     left->addWidget(TreeView1);
 
@@ -276,7 +279,14 @@ void TForm1::FormCreate()
 
 void TForm1::loadCatalogTree()
 {
-    loadTreeWidget(TreeView1, BaseDir + QStringLiteral("Tree.dat"));
+    // Only what shows is made now: the window comes up after the file's load,
+    // not after an item for every node of a large tree.
+    m_treeFill->fill(LoadTreeFile(BaseDir + QStringLiteral("Tree.dat")));
+}
+
+void TForm1::fillWholeTree()
+{
+    m_treeFill->fillAll();
 }
 
 void TForm1::N10Click()
@@ -357,7 +367,7 @@ void TForm1::Button3Click()
 {
     guarded(this, [&] {
         const QTreeWidgetItem *node = TreeView1->currentItem();
-        if (!node || !node->isSelected() || node->childCount() == 0)
+        if (!node || !node->isSelected() || !LazyTreeFill::hasChildNodes(node))
             return;
         const QString source = chooseFile();
         if (source.isEmpty())

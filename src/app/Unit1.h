@@ -11,6 +11,7 @@ class QPushButton;
 class QToolBar;
 class QTreeWidget;
 class FileListBox;
+class LazyTreeFill;
 class PictureView;
 class CheckWindow;
 struct CheckFinding;
@@ -22,6 +23,9 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
 
     static QString Renfile(const QString &text);
+    // TreeView1 makes the items of a large tree as they come into view; this
+    // makes every item now, for code that walks the whole widget.
+    void fillWholeTree();
 
     QToolBar *ToolBar1;
     QWidget *Panel1;
@@ -89,6 +93,8 @@ private:
     void showSelectedFile();
     // Hands the selected assembly's picture and lines over to the editor.
     void openEditor(bool editMode);
+
+    LazyTreeFill *m_treeFill = nullptr;
 };
 
 extern TForm1 *Form1;

@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -68,8 +73,110 @@ QString writeFailureMessage(const QString &path, QFileDevice::FileError error, i
 
 struct AtomicFileWriter::Impl {
     explicit Impl(const QString &path) : file(path) {}
+    ~Impl() { stopWriter(); }
+
+    // A large file is written by a second thread while the caller fills the
+    // next blocks, so that encoding and the system's copying overlap; a file
+    // of one block never starts it. A few blocks may wait, so that a moment
+    // in which the busy machine gives the writer no core holds nobody up.
+    // False, handing nothing over, when an earlier block failed.
+    bool handOver(QByteArray &buffer, qsizetype used, int &systemError);
+    // Waits until every block handed over is written; false with the
+    // system's error when one failed.
+    bool drain(int &systemError);
+    void stopWriter();
+    void writeBlocks();
+
+    static constexpr size_t MostWaiting = 8;
+
     QSaveFile file;
+    std::thread writer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Blocks with the number of their bytes to write, in order.
+    std::deque<std::pair<QByteArray, qsizetype>> waiting;
+    std::vector<QByteArray> spare;
+    bool writing = false;
+    bool stopping = false;
+    bool failed = false;
+    int failedError = 0;
 };
+
+void AtomicFileWriter::Impl::writeBlocks()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [&] { return !waiting.empty() || stopping; });
+        if (waiting.empty())
+            return;
+        auto [block, size] = std::move(waiting.front());
+        waiting.pop_front();
+        writing = true;
+        const bool skip = failed;
+        lock.unlock();
+        bool written = true;
+        int error = 0;
+        if (!skip) {
+            errno = 0;
+            written = file.write(block.constData(), size) == size;
+            error = errno;
+        }
+        lock.lock();
+        writing = false;
+        if (!written && !failed) {
+            failed = true;
+            failedError = error;
+        }
+        spare.push_back(std::move(block));
+        changed.notify_all();
+    }
+}
+
+bool AtomicFileWriter::Impl::drain(int &systemError)
+{
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return waiting.empty() && !writing; });
+    systemError = failedError;
+    return !failed;
+}
+
+bool AtomicFileWriter::Impl::handOver(QByteArray &buffer, qsizetype used, int &systemError)
+{
+    if (!writer.joinable())
+        writer = std::thread([this] { writeBlocks(); });
+    const qsizetype capacity = buffer.size();
+    QByteArray next;
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return waiting.size() < MostWaiting || failed; });
+        if (failed) {
+            systemError = failedError;
+            return false;
+        }
+        waiting.emplace_back(std::move(buffer), used);
+        if (!spare.empty()) {
+            next = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    changed.notify_all();
+    // Once a file has more than one block, larger ones mean fewer handovers.
+    const qsizetype wanted = std::max<qsizetype>(capacity, 1 << 20);
+    buffer = next.size() >= wanted ? std::move(next) : QByteArray(wanted, Qt::Uninitialized);
+    return true;
+}
+
+void AtomicFileWriter::Impl::stopWriter()
+{
+    if (!writer.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    writer.join();
+}
 
 AtomicFileWriter::AtomicFileWriter(const QString &path)
     : m_path(path), m_impl(new Impl(path)), m_buffer(256 << 10, Qt::Uninitialized)
@@ -98,6 +205,7 @@ AtomicFileWriter::AtomicFileWriter(const QString &path)
 
 AtomicFileWriter::~AtomicFileWriter()
 {
+    m_impl->stopWriter();
     if (m_impl->file.isOpen())
         m_impl->file.cancelWriting();
     delete m_impl;
@@ -105,6 +213,7 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::fail(int systemError)
 {
+    m_impl->stopWriter();
     const QString message =
         writeFailureMessage(m_path, m_impl->file.error(), systemError, m_impl->file.errorString());
     m_impl->file.cancelWriting();
@@ -113,9 +222,11 @@ void AtomicFileWriter::fail(int systemError)
 
 void AtomicFileWriter::flush()
 {
-    errno = 0;
-    if (m_used > 0 && m_impl->file.write(m_buffer.constData(), m_used) != m_used)
-        fail(errno);
+    if (m_used == 0)
+        return;
+    int systemError = 0;
+    if (!m_impl->handOver(m_buffer, m_used, systemError))
+        fail(systemError);
     m_used = 0;
 }
 
@@ -131,7 +242,15 @@ char *AtomicFileWriter::reserve(qsizetype size)
 
 void AtomicFileWriter::commit()
 {
-    flush();
+    int systemError = 0;
+    if (!m_impl->drain(systemError))
+        fail(systemError);
+    m_impl->stopWriter();
+    // The last block is written here, so that its error is seen at once.
+    errno = 0;
+    if (m_used > 0 && m_impl->file.write(m_buffer.constData(), m_used) != m_used)
+        fail(errno);
+    m_used = 0;
     errno = 0;
     if (!m_impl->file.commit())
         fail(errno);

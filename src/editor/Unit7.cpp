@@ -556,7 +556,7 @@ void TForm7::Button1Click()
         // list and the picture as they were.
         const QStringList lines = readTextLines(found);
         const PictureEdit edit(ImageEnVect1);
-        reloadPicture();
+        reloadPicture(lines);
         // Lines that cannot be drawn are loaded all the same, as the file holds them.
         try {
             redrawAll(lines);
@@ -593,9 +593,9 @@ void TForm7::N1Click()
         // The picture is read before the line goes, so a picture that can no
         // longer be read leaves the list as it was.
         const PictureEdit edit(ImageEnVect1);
-        reloadPicture();
         QStringList rest = m_document.lines();
         rest.removeAt(row);
+        reloadPicture(rest);
         try {
             redrawAll(rest);
         } catch (...) {
@@ -635,7 +635,7 @@ void TForm7::loadAnnotations()
     // Both files are read before anything changes, so a failure leaves the
     // list and the picture as they were.
     const QStringList lines = readTextLines(found);
-    reloadPicture();
+    reloadPicture(lines);
     m_document.setLines(lines, true);
     redrawAll(lines);
 }
@@ -650,9 +650,14 @@ void TForm7::saveAnnotations()
     m_document.markSaved();
 }
 
-void TForm7::reloadPicture()
+void TForm7::reloadPicture(const QStringList &toDraw)
 {
-    ImageEnVect1->loadFile(m_document.picturePath());
+    // The marks do not depend on the pixels: measuring their labels and
+    // shaping their stamps takes the other core while this one decodes.
+    ImageEnVect1->loadFile(m_document.picturePath(), [&] {
+        for (const QString &line : toDraw)
+            DrawAnnotation(line);
+    });
 }
 
 void TForm7::redrawAll(const QStringList &lines)

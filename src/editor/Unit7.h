@@ -113,7 +113,9 @@ private:
     QString askLabel(const QString &pictureName);
     void loadAnnotations();
     void saveAnnotations();
-    void reloadPicture();
+    // Reads the picture anew; the marks of `toDraw` are laid out while it
+    // decodes, so that redrawAll() of them afterwards only lays down pixels.
+    void reloadPicture(const QStringList &toDraw);
     void redrawAll(const QStringList &lines);
 
     EditorDocument m_document;

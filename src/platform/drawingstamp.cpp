@@ -23,6 +23,9 @@ DrawingStamp DrawingStamp::fromMask(const QImage &mask, QPoint origin)
 void DrawingStamp::apply(QImage &image, int x, int y, QRgb color) const
 {
     const qint64 width = image.width(), height = image.height();
+    // Rows by address: asking the image for each row costs more than filling it.
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (const Run &run : m_runs) {
         const qint64 row = qint64(y) + run.dy;
         if (row < 0 || row >= height)
@@ -31,7 +34,7 @@ void DrawingStamp::apply(QImage &image, int x, int y, QRgb color) const
         const qint64 to = std::min<qint64>(qint64(x) + run.dx1, width - 1);
         if (from > to)
             continue;
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(int(row)));
+        QRgb *line = reinterpret_cast<QRgb *>(bits + row * bytesPerLine);
         std::fill(line + from, line + to + 1, color);
     }
 }

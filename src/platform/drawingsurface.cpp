@@ -134,6 +134,8 @@ const QFontMetrics &DrawingSurface::metrics()
 
 QPainter *DrawingSurface::painter()
 {
+    if (m_preparing)
+        return nullptr;
     QPainter *target = m_vector;
     if (!target && (!m_image || m_image->isNull()))
         return nullptr;
@@ -157,6 +159,27 @@ void DrawingSurface::finish()
     m_painter.reset();
 }
 
+void DrawingSurface::startPreparing()
+{
+    finish();
+    m_preparing =
+        Settings{m_penColor, m_penWidth, m_brushColor, m_brushClear, m_fontHeight, m_fontColor};
+}
+
+void DrawingSurface::endPreparing()
+{
+    if (!m_preparing)
+        return;
+    const Settings was = *m_preparing;
+    m_preparing.reset();
+    m_penColor = was.penColor;
+    m_penWidth = was.penWidth;
+    m_brushColor = was.brushColor;
+    m_brushClear = was.brushClear;
+    m_fontHeight = was.fontHeight;
+    m_fontColor = was.fontColor;
+}
+
 void DrawingSurface::touch(const QRect &rect)
 {
     if (!m_image)
@@ -168,7 +191,7 @@ void DrawingSurface::touch(const QRect &rect)
 
 void DrawingSurface::swapPixels(QPoint at, QImage &pixels)
 {
-    if (!m_image || pixels.isNull())
+    if (!m_image || pixels.isNull() || m_preparing)
         return;
     finish();
     const QRect target = QRect(at, pixels.size()).intersected(m_image->rect());
@@ -283,8 +306,10 @@ void DrawingSurface::fillStraight(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
     if (x0 > xn || y0 > yn)
         return;
     const QRgb rgb = m_penColor.rgb();
+    uchar *const bits = m_image->bits();
+    const qsizetype bytesPerLine = m_image->bytesPerLine();
     for (qint64 y = y0; y <= yn; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(m_image->scanLine(int(y)));
+        QRgb *row = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
         std::fill(row + x0, row + xn + 1, rgb);
     }
 }
@@ -297,51 +322,95 @@ void DrawingSurface::rectangle(int x1, int y1, int x2, int y2)
     line(x1, y2, x1, y1);
 }
 
+const DrawingStamp &DrawingSurface::ellipseStamp(QSize box, bool outline)
+{
+    const QString size = QString::number(box.width()) + u'x' + QString::number(box.height());
+    const QString key = outline ? u'o' + size + u'w' + QString::number(m_penWidth) : u'f' + size;
+    return m_stamps.get(key, [&] {
+        const int pad = m_penWidth + 2;
+        QImage mask(box.width() + 2 * pad + 1, box.height() + 2 * pad + 1,
+                    QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter painter(&mask);
+        QPen pen(Qt::white);
+        pen.setWidth(m_penWidth);
+        painter.setPen(outline ? pen : QPen(Qt::NoPen));
+        painter.setBrush(outline ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
+        painter.drawEllipse(QRect(pad, pad, box.width(), box.height()));
+        painter.end();
+        return DrawingStamp::fromMask(mask, QPoint(pad, pad));
+    });
+}
+
 void DrawingSurface::ellipse(int x1, int y1, int x2, int y2)
 {
-    QPainter *p = painter();
-    if (!p)
-        return;
+    constexpr int LargestStamp = 2048;
     // An ellipse too large for the raster engine cannot be seen as more than
     // a few near-straight arcs; it is left out rather than risk a wrong fill.
     if (!safe(x1, y1, x2, y2))
         return;
     const QRect box = boxBetween(x1, y1, x2, y2);
+    const bool stamped = box.width() <= LargestStamp && box.height() <= LargestStamp;
+    if (m_preparing) {
+        if (stamped) {
+            if (!m_brushClear)
+                ellipseStamp(box.size(), false);
+            ellipseStamp(box.size(), true);
+        }
+        return;
+    }
+    QPainter *p = painter();
+    if (!p)
+        return;
     const QRect area = boundsOf(x1, y1, x2, y2, m_penWidth + 1);
     keepBefore(area);
-    constexpr int LargestStamp = 2048;
-    if (m_vector || box.width() > LargestStamp || box.height() > LargestStamp) {
+    if (m_vector || !stamped) {
         if (!m_brushClear)
             p->setBrush(m_brushColor);
         p->drawEllipse(box);
     } else {
-        const int pad = m_penWidth + 2;
-        const auto render = [&](bool outline) {
-            QImage mask(box.width() + 2 * pad + 1, box.height() + 2 * pad + 1,
-                        QImage::Format_ARGB32_Premultiplied);
-            mask.fill(Qt::transparent);
-            QPainter painter(&mask);
-            QPen pen(Qt::white);
-            pen.setWidth(m_penWidth);
-            painter.setPen(outline ? pen : QPen(Qt::NoPen));
-            painter.setBrush(outline ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
-            painter.drawEllipse(QRect(pad, pad, box.width(), box.height()));
-            painter.end();
-            return DrawingStamp::fromMask(mask, QPoint(pad, pad));
-        };
-        const QString size = QString::number(box.width()) + u'x' + QString::number(box.height());
         if (!m_brushClear)
-            m_stamps.get(u'f' + size, [&] { return render(false); })
-                .apply(*m_image, box.x(), box.y(), m_brushColor.rgb());
-        m_stamps.get(u'o' + size + u'w' + QString::number(m_penWidth), [&] { return render(true); })
-            .apply(*m_image, box.x(), box.y(), m_penColor.rgb());
+            ellipseStamp(box.size(), false).apply(*m_image, box.x(), box.y(), m_brushColor.rgb());
+        ellipseStamp(box.size(), true).apply(*m_image, box.x(), box.y(), m_penColor.rgb());
     }
     touch(area);
 }
 
+int DrawingSurface::advance(const QString &text)
+{
+    constexpr qsizetype Kept = 4096;
+    const std::pair<int, QString> key{m_fontHeight, text};
+    const auto found = m_advances.constFind(key);
+    if (found != m_advances.constEnd())
+        return *found;
+    if (m_advances.size() >= Kept)
+        m_advances.clear();
+    const int width = metrics().horizontalAdvance(text);
+    m_advances.insert(key, width);
+    return width;
+}
+
+const DrawingStamp &DrawingSurface::textStamp(const QString &shown, int width)
+{
+    return m_stamps.get(u't' + QString::number(m_fontHeight) + u'|' + shown, [&] {
+        const QFontMetrics &metrics = this->metrics();
+        const int height = metrics.height();
+        const int pad = 4;
+        QImage mask(width + 2 * pad + height, height + 2 * pad,
+                    QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter painter(&mask);
+        painter.setFont(font());
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(pad, pad + metrics.ascent()), shown);
+        painter.end();
+        return DrawingStamp::fromMask(mask, QPoint(pad, pad));
+    });
+}
+
 int DrawingSurface::textWidth(const QString &text)
 {
-    return metrics().horizontalAdvance(text);
+    return advance(text);
 }
 
 int DrawingSurface::textHeight(const QString &)
@@ -351,6 +420,14 @@ int DrawingSurface::textHeight(const QString &)
 
 void DrawingSurface::text(int x, int y, const QString &text)
 {
+    constexpr qsizetype LongestStamp = 256;
+    if (m_preparing) {
+        // Where the label goes, and so how much of it shows, waits for the
+        // picture; a label that shows whole is the usual one.
+        if (!text.isEmpty() && text.size() <= LongestStamp)
+            textStamp(text, advance(text));
+        return;
+    }
     QPainter *p = painter();
     if (!p || text.isEmpty())
         return;
@@ -365,33 +442,19 @@ void DrawingSurface::text(int x, int y, const QString &text)
     const qint64 room = qint64(size.width()) - std::min(x, 0) + 1;
     if (shown.size() > room)
         shown.truncate(room);
-    const int width = metrics.horizontalAdvance(shown);
+    const int width = advance(shown);
     if (qint64(x) + width <= 0)
         return;
     const QRect cell(x, y, width, int(height));
     keepBefore(cell.adjusted(-1, -1, 1, 1));
     if (!m_brushClear)
         p->fillRect(cell, m_brushColor);
-    constexpr qsizetype LongestStamp = 256;
     if (m_vector || shown.size() > LongestStamp) {
         p->setFont(font());
         p->setPen(m_fontColor);
         p->drawText(QPoint(x, y + metrics.ascent()), shown);
     } else {
-        const auto render = [&] {
-            const int pad = 4;
-            QImage mask(width + 2 * pad + int(height), int(height) + 2 * pad,
-                        QImage::Format_ARGB32_Premultiplied);
-            mask.fill(Qt::transparent);
-            QPainter painter(&mask);
-            painter.setFont(font());
-            painter.setPen(Qt::white);
-            painter.drawText(QPoint(pad, pad + metrics.ascent()), shown);
-            painter.end();
-            return DrawingStamp::fromMask(mask, QPoint(pad, pad));
-        };
-        m_stamps.get(u't' + QString::number(m_fontHeight) + u'|' + shown, render)
-            .apply(*m_image, x, y, m_fontColor.rgb());
+        textStamp(shown, width).apply(*m_image, x, y, m_fontColor.rgb());
     }
     touch(cell.adjusted(-1, -1, 1, 1));
 }

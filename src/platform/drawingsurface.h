@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -80,8 +81,31 @@ public:
     // Ends the painting in progress so the image can be copied or shown.
     void finish();
 
+    // From now until endPreparing(), drawing changes no pixels: each
+    // operation only makes ready what it will need when drawn for real (text
+    // measures, the stamps of labels and discs), so that marks can be laid
+    // out while their picture is still being decoded and then drawn on it in
+    // one quick pass. The pen, brush and font come back as they were at
+    // endPreparing(), for that pass to start from.
+    void startPreparing();
+    void endPreparing();
+
 private:
+    struct Settings {
+        QColor penColor;
+        int penWidth;
+        QColor brushColor;
+        bool brushClear;
+        int fontHeight;
+        QColor fontColor;
+    };
+
     QPainter *painter();
+    // The width of the text in the current font; labels repeat from mark to
+    // mark, and measuring one means shaping it.
+    int advance(const QString &text);
+    const DrawingStamp &textStamp(const QString &shown, int width);
+    const DrawingStamp &ellipseStamp(QSize box, bool outline);
     QSize size() const { return m_image ? m_image->size() : m_size; }
     void fillStraight(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
     const QFont &font();
@@ -106,6 +130,8 @@ private:
     int m_fontFor = 0;
     // Labels and discs repeat from mark to mark.
     DrawingStampCache m_stamps;
+    QHash<std::pair<int, QString>, int> m_advances;
+    std::optional<Settings> m_preparing;
     QRect m_changed;
     std::optional<PicturePatch> m_recording;
 };

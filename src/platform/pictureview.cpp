@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -135,21 +137,55 @@ PictureView::PictureView(QWidget *parent) : QScrollArea(parent), m_canvas(new Pi
     m_surface.setImage(&m_picture);
 }
 
+namespace {
+
+QImage readShownPicture(const QString &path)
+{
+    QImage image = readPicture(path);
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+} // namespace
+
 void PictureView::loadFile(const QString &path)
+{
+    loadFile(path, {});
+}
+
+void PictureView::loadFile(const QString &path, const std::function<void()> &meanwhile)
 {
     // The reduced copy is rebuilt from whichever picture is shown afterwards;
     // dropping it first keeps no more than two pictures in memory while decoding.
     m_display = QImage();
     QImage image;
-    try {
-        image = readPicture(path);
-    } catch (...) {
+    std::exception_ptr failure;
+    const auto decode = [&] {
+        try {
+            image = readShownPicture(path);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    if (meanwhile) {
+        std::thread decoder(decode);
+        m_surface.startPreparing();
+        try {
+            meanwhile();
+        } catch (...) {
+            // Whatever failed here fails again when drawn for real.
+        }
+        m_surface.endPreparing();
+        decoder.join();
+    } else {
+        decode();
+    }
+    if (failure) {
         m_canvas->update();
-        throw;
+        std::rethrow_exception(failure);
     }
     m_surface.finish();
-    if (image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
     m_picture = std::move(image);
     m_surface.setImage(&m_picture);
     m_fileName = path;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QScrollArea>
 #include <QString>
+#include <functional>
 
 class PictureCanvas;
 
@@ -32,6 +33,10 @@ public:
     // Loads the picture and remembers its full path; a file that cannot be
     // read as a picture is an error naming it, and the view keeps what it showed.
     void loadFile(const QString &path);
+    // The same, decoding on a second thread while `meanwhile` runs on this
+    // one; what `meanwhile` draws on the canvas is only made ready (see
+    // DrawingSurface::startPreparing()), to be drawn once the picture is in.
+    void loadFile(const QString &path, const std::function<void()> &meanwhile);
     QString fileName() const { return m_fileName; }
     int pictureWidth() const { return m_picture.width(); }
     int pictureHeight() const { return m_picture.height(); }

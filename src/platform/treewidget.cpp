@@ -6,20 +6,13 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-namespace {
-
-constexpr Qt::ItemFlags nodeFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable |
-                                    Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-
-} // namespace
-
 QList<QTreeWidgetItem *> itemsFromTree(const CatalogTree &tree)
 {
     QList<QTreeWidgetItem *> top;
     std::vector<QTreeWidgetItem *> path;
     forEachPreOrder(tree, [&](const TreeNode &node, int depth) {
         auto *item = new QTreeWidgetItem(QStringList{node.text});
-        item->setFlags(nodeFlags);
+        item->setFlags(CatalogNodeFlags);
         path.resize(size_t(depth));
         if (depth == 0)
             top.append(item);

@@ -8,6 +8,11 @@
 
 class QTreeWidget;
 
+// The flags of a catalogue node's item: selectable, editable, draggable.
+inline constexpr Qt::ItemFlags CatalogNodeFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled |
+                                                  Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+                                                  Qt::ItemIsDropEnabled;
+
 // Visits the items below `root` (root itself not included) in pre-order,
 // without recursion so a deep tree cannot exhaust the stack:
 // visit(item, depth) returns whether to go into the item's children.

@@ -13,6 +13,10 @@
 #include <QTest>
 #include <cerrno>
 #include <functional>
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -57,6 +61,9 @@ private slots:
     void plainLinesRefuseOnlyBreaks();
     void writeFailureMessages_data();
     void writeFailureMessages();
+    void largeTreeSavesWhole();
+    void failureInLargeSaveKeepsOldFile();
+    void everyCharacterSavesAnywhereInALine();
 };
 
 void TestCatalogFiles::codecRoundTripsEveryByte()
@@ -276,6 +283,15 @@ void TestCatalogFiles::unwritableNodeTextKeepsOldFile_data()
     row("control", QString("Вал") + QChar(0x1a), "Вал␚", QStringLiteral("код 26"));
     row("del", QString(QChar(0x7f)), "␡", QStringLiteral("код 127"));
     row("percent signs", "%1\n%2", "%1␊%2", lineBreak);
+    // Long texts are looked at eight bytes at a time; the fault may sit in
+    // any byte of a step, or in the bytes left after the last one.
+    row("control in a long text", QString("Корпус насоса") + QChar(0x1f) + "№12",
+        "Корпус насоса␟№12", QStringLiteral("код 31"));
+    row("del after eight", QString("12345678") + QChar(0x7f), "12345678␡",
+        QStringLiteral("код 127"));
+    row("lf as the eighth", "1234567\n", "1234567␊", lineBreak);
+    row("control first of sixteen", QString(QChar(0x01)) + "23456789012345б", "␁23456789012345б",
+        QStringLiteral("код 1"));
 }
 
 void TestCatalogFiles::unwritableNodeTextKeepsOldFile()
@@ -441,6 +457,103 @@ void TestCatalogFiles::writeFailureMessages()
     QCOMPARE(writeFailureMessage(QStringLiteral("/w/%1.dat"), QFileDevice::FileError(error),
                                  systemError, systemText),
              message);
+}
+
+namespace {
+
+// A tree whose file is several of the writer's blocks long, and the file's
+// bytes built by hand.
+CatalogTree largeTree(int count, QByteArray &bytes)
+{
+    CatalogTree tree;
+    for (int i = 0; i < count; ++i) {
+        const QString text =
+            QStringLiteral("%1|АБВГ.%2|Корпус насоса №%3|2|шт|")
+                .arg(QString::number(i % 97), QString::number(i), QString::number(i * 7));
+        const QByteArray encoded = cp1251::encodeForFile(text, QString());
+        if (i % 3 == 0) {
+            tree.push_back({text, {}});
+            bytes += encoded + "\r\n";
+        } else {
+            tree.back().children.push_back({text, {}});
+            bytes += "\t" + encoded + "\r\n";
+        }
+    }
+    return tree;
+}
+
+} // namespace
+
+void TestCatalogFiles::largeTreeSavesWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tree.dat");
+    QByteArray bytes;
+    const CatalogTree tree = largeTree(60000, bytes);
+    QVERIFY(bytes.size() > (2 << 20));
+    SaveTreeFile(tree, path);
+    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(outline(LoadTreeFile(path)), outline(tree));
+}
+
+// A write failing in the middle of a large file, while the next block is
+// being encoded, is still reported and leaves the old file as it was.
+void TestCatalogFiles::failureInLargeSaveKeepsOldFile()
+{
+#ifdef Q_OS_LINUX
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tree.dat");
+    writeBytes(path, "old\r\n");
+    QByteArray bytes;
+    const CatalogTree tree = largeTree(60000, bytes);
+    // The system refuses to let a file of this process grow past 1 MB.
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = 1 << 20;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QString message;
+    try {
+        SaveTreeFile(tree, path);
+    } catch (const IpcatError &error) {
+        message = error.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QCOMPARE(readBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tree.dat"});
+#else
+    QSKIP("needs a file size limit of the system");
+#endif
+}
+
+// Node texts are encoded eight characters at a time where they can be: each
+// character of the code page comes out as its byte wherever it stands in a
+// step, and in the characters after the last step.
+void TestCatalogFiles::everyCharacterSavesAnywhereInALine()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tree.dat");
+    const QString base = QStringLiteral("Абвгдеёжзийк|2.Яя");
+    QByteArray expected;
+    CatalogTree tree;
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (b == 0x7f)
+            continue;
+        const QString c = cp1251::decode(QByteArray(1, char(b)));
+        for (qsizetype at = 1; at < base.size(); ++at) {
+            QString text = base;
+            text[at] = c.at(0);
+            tree.push_back({text, {}});
+            QByteArray line = cp1251::encodeForFile(base, QString());
+            line[at] = char(b);
+            expected += line + "\r\n";
+        }
+    }
+    SaveTreeFile(tree, path);
+    QCOMPARE(readBytes(path), expected);
 }
 
 QTEST_APPLESS_MAIN(TestCatalogFiles)

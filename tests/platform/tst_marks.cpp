@@ -3,6 +3,7 @@
 #include "platform/marks.h"
 #include "platform/picturepatch.h"
 
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,8 @@ private slots:
     void hugeCoordinates();
     void drawingTakenBack_data();
     void drawingTakenBack();
+    void preparedMarksDrawTheSamePixels();
+    void textWidthFollowsTheFont();
 };
 
 // The rectangle (40, 40)-(120, 100): its middle is (80, 70).
@@ -376,6 +379,65 @@ void TestMarks::drawingTakenBack()
     // Nothing is kept once the recording is taken.
     PaintPos(Red, 5, 5, 50, 50, 10, QStringLiteral("8"), picture.canvas);
     QVERIFY(picture.canvas.takeRecording().isEmpty());
+}
+
+// Marks laid out beforehand (their labels measured, their stamps made) draw
+// exactly the pixels they draw without it; the laying out itself draws
+// nothing and leaves the pen, brush and font as it found them.
+void TestMarks::preparedMarksDrawTheSamePixels()
+{
+    const QStringList lines = {
+        QStringLiteral("&20*20*60*60*7"),
+        QStringLiteral("!100*10*150*40*0*Вид Б@Насос_Вид Б.Jpg"),
+        QStringLiteral("$30*120*90*180*2*А@x.Jpg"),
+        QStringLiteral("#100*60*160*100*4*Вид@x.Jpg"),
+        QStringLiteral("%200*150*20*220*150*250*190*Г@x.Jpg"),
+        QStringLiteral("%60*60*33*10*10*5*5*Д@x.Jpg"),
+        QStringLiteral("&250*190*255*195*100"),
+        QStringLiteral("!-40*-30*10*5*1*Край@x.Jpg"),
+    };
+    Picture plain;
+    plain.canvas.setPenWidth(3);
+    plain.canvas.setFontHeight(30);
+    for (const QString &line : lines)
+        DrawAnnotation(line, plain.canvas);
+
+    Picture prepared;
+    prepared.canvas.setPenWidth(3);
+    prepared.canvas.setFontHeight(30);
+    prepared.canvas.setBrushClear();
+    prepared.canvas.startPreparing();
+    for (const QString &line : lines)
+        DrawAnnotation(line, prepared.canvas);
+    prepared.canvas.endPreparing();
+    QVERIFY(prepared.untouched());
+    QCOMPARE(prepared.canvas.fontHeight(), 30);
+    QVERIFY(prepared.canvas.brushClear());
+    QCOMPARE(prepared.canvas.penColor(), QColor(Qt::black));
+    prepared.canvas.setBrushColor(Qt::white);
+    for (const QString &line : lines)
+        DrawAnnotation(line, prepared.canvas);
+    prepared.canvas.finish();
+    plain.canvas.finish();
+    QVERIFY(prepared.image == plain.image);
+}
+
+// A label's width is measured once per font: the same text in another
+// height is measured anew.
+void TestMarks::textWidthFollowsTheFont()
+{
+    Picture picture;
+    const QString text = QStringLiteral("Вид Б 12");
+    picture.canvas.setFontHeight(14);
+    const int small = picture.canvas.textWidth(text);
+    picture.canvas.setFontHeight(40);
+    const int large = picture.canvas.textWidth(text);
+    QVERIFY2(large > small, qPrintable(QStringLiteral("%1 %2").arg(large).arg(small)));
+    picture.canvas.setFontHeight(14);
+    QCOMPARE(picture.canvas.textWidth(text), small);
+    picture.canvas.text(10, 10, text);
+    QCOMPARE(picture.count({10 + small + 1, 0, 250 - small, 60}, Qt::black), 0);
+    QVERIFY(picture.count({10, 10, small, 20}, Qt::black) > 0);
 }
 
 QTEST_MAIN(TestMarks)

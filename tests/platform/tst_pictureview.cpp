@@ -40,6 +40,7 @@ private slots:
     void loadKeepsPathAndSize();
     void badPictures_data();
     void badPictures();
+    void marksLaidOutWhileDecoding();
     void fitAndFitWidth();
     void fittingFollowsTheViewsSize();
     void mouseConversionFollowsZoomAndScroll_data();
@@ -94,6 +95,47 @@ void TestPictureView::badPictures()
     }
     QCOMPARE(view.fileName(), good);
     QCOMPARE(view.picture().size(), QSize(30, 20));
+}
+
+// The marks are laid out on this thread while the picture decodes on
+// another: nothing is drawn on the picture shown before, a bad picture still
+// fails and keeps it, and a failure of the laying out costs nothing.
+void TestPictureView::marksLaidOutWhileDecoding()
+{
+    QTemporaryDir dir;
+    const QString first = jpeg(dir, QStringLiteral("first.Jpg"), {120, 80});
+    const QString second = jpeg(dir, QStringLiteral("second.Jpg"), {200, 100});
+    PictureView view;
+    view.loadFile(first);
+    DrawingSurface &canvas = view.canvas();
+    canvas.setPenColor(Red);
+    bool ran = false;
+    view.loadFile(second, [&] {
+        ran = true;
+        canvas.setPenColor(Blue);
+        canvas.line(0, 10, 119, 10);
+        canvas.text(5, 30, QStringLiteral("Вид А"));
+        throw IpcatError(QStringLiteral("плохая строка"));
+    });
+    QVERIFY(ran);
+    QCOMPARE(view.fileName(), second);
+    QCOMPARE(view.picture().size(), QSize(200, 100));
+    QCOMPARE(count(view.picture(), view.picture().rect(), Blue), 0);
+    QCOMPARE(canvas.penColor(), Red);
+    canvas.line(0, 10, 199, 10);
+    view.showDrawing();
+    QCOMPARE(count(view.picture(), {0, 10, 200, 1}, Red), 200);
+
+    const QImage shown = view.picture();
+    try {
+        view.loadFile(dir.filePath(QStringLiteral("нет.Jpg")),
+                      [&] { canvas.line(0, 50, 199, 50); });
+        QFAIL("no error");
+    } catch (const IpcatError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("нет.Jpg")), qPrintable(error.message()));
+    }
+    QCOMPARE(view.fileName(), second);
+    QVERIFY(view.picture() == shown);
 }
 
 void TestPictureView::fitAndFitWidth()
