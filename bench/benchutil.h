@@ -121,35 +121,36 @@ inline double heapInUseMegabytes()
 #endif
 }
 
-// Resident memory of this process in MB (Linux); -1 elsewhere.
-inline double residentMegabytes()
+// A memory figure of this process's status in MB (Linux), e.g. "VmRSS:";
+// -1 elsewhere.
+inline double statusMegabytes(const char *field)
 {
 #ifdef __linux__
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+            if (line.startsWith(field))
+                return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toDouble() /
+                       1024.0;
         }
     }
+#else
+    Q_UNUSED(field);
 #endif
     return -1;
+}
+
+// Resident memory of this process in MB (Linux); -1 elsewhere.
+inline double residentMegabytes()
+{
+    return statusMegabytes("VmRSS:");
 }
 
 // The highest resident memory of this process in MB since the last
 // resetPeakResident() (Linux); -1 elsewhere.
 inline double peakResidentMegabytes()
 {
-#ifdef __linux__
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-#endif
-    return -1;
+    return statusMegabytes("VmHWM:");
 }
 
 // Starts a new measure of peakResidentMegabytes() from what is resident now.
