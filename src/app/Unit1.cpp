@@ -28,10 +28,8 @@
 #include "platform/workspace.h"
 #include "platform/workspacechoice.h"
 #include "program.h"
-#include "recentworkspaces.h"
 #include "search/Unit3.h"
-
-#include "ipcatversion.h"
+#include "workspacemenu.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -43,7 +41,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -416,26 +413,15 @@ void TForm1::Search2Click()
 
 void TForm1::OpenWorkspace1Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Рабочая папка"), BaseDir);
-    dialog.setObjectName(QStringLiteral("OpenWorkspaceDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    openWorkspace(dialog.selectedFiles().first());
+    const QString folder = askWorkspaceFolder(this, BaseDir);
+    if (!folder.isEmpty())
+        openWorkspace(folder);
 }
 
 void TForm1::openWorkspace(const QString &folder)
 {
     guarded(this, [&] {
-        const QString shown = QDir::toNativeSeparators(folder);
-        if (!QFileInfo(folder).isDir())
-            throw IpcatError(QStringLiteral("Папки \"%1\" нет.").arg(shown));
-        if (!folderIsWritable(folder))
-            throw IpcatError(
-                QStringLiteral("В папку \"%1\" нельзя записывать: в ней нельзя работать.")
-                    .arg(shown));
+        checkWorkspaceFolder(folder);
         // The builder keeps its trees between openings; what is not saved is
         // settled (saved, dropped or the switch called off) before they go.
         if (!Form4->FormClose())
@@ -446,45 +432,13 @@ void TForm1::openWorkspace(const QString &folder)
 
 void TForm1::fillRecentMenu()
 {
-    Recent1->clear();
-    const QString current = QDir::cleanPath(QDir(BaseDir).absolutePath());
-    for (const QString &folder : recentWorkspaces()) {
-        if (folder == current)
-            continue;
-        const bool there = QFileInfo(folder).isDir();
-        // Qt cannot grey an item and still let it be chosen; the text and the
-        // icon say that the folder is gone, and choosing it says so again.
-        QAction *item = Recent1->addAction(
-            there ? QDir::toNativeSeparators(folder)
-                  : QStringLiteral("%1 (папки нет)").arg(QDir::toNativeSeparators(folder)));
-        if (!there) {
-            QFont font = item->font();
-            font.setItalic(true);
-            item->setFont(font);
-            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        }
-        connect(item, &QAction::triggered, this, [this, folder] {
-            if (QFileInfo(folder).isDir()) {
-                openWorkspace(folder);
-                return;
-            }
-            forgetWorkspace(folder);
-            showError(this, QStringLiteral("Папки \"%1\" больше нет; она убрана из недавних.")
-                                .arg(QDir::toNativeSeparators(folder)));
-        });
-    }
-    if (Recent1->isEmpty())
-        Recent1->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+    fillRecentWorkspaces(Recent1, BaseDir, this,
+                         [this](const QString &folder) { openWorkspace(folder); });
 }
 
 void TForm1::About1Click()
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("О программе"),
-                    QStringLiteral("ipcat %1\nПодготовка иллюстрированных каталогов деталей и "
-                                   "сборочных единиц.\n\nРабочая папка: %2")
-                        .arg(QStringLiteral(IPCAT_VERSION), QDir::toNativeSeparators(BaseDir)),
-                    QMessageBox::Ok, this);
-    box.exec();
+    showAbout(this, BaseDir);
 }
 
 void TForm1::CatalogPdf1Click()

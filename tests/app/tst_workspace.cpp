@@ -3,6 +3,7 @@
 #include "app/recentworkspaces.h"
 #include "builder/Unit4.h"
 #include "builder/buildertreeview.h"
+#include "ipcatversion.h"
 #include "modal.h"
 #include "platform/workspace.h"
 #include "platform/workspacechoice.h"
@@ -49,6 +50,7 @@ private slots:
     void switchAsksAboutUnsavedWork_data();
     void switchAsksAboutUnsavedWork();
     void recentListKeepsFiveAndNamesTheGone();
+    void aboutNamesVersionAndWorkspace();
 };
 
 void TestWorkspace::choice_data()
@@ -221,6 +223,21 @@ void TestWorkspace::recentListKeepsFiveAndNamesTheGone()
     QTRY_VERIFY(Form1 && Form1 != form);
     QCOMPARE(QDir::cleanPath(BaseDir), QDir::cleanPath(folders[6]));
     QCOMPARE(recentWorkspaces().first(), QDir::cleanPath(folders[6]));
+}
+
+void TestWorkspace::aboutNamesVersionAndWorkspace()
+{
+    ProgramFixture program;
+    QTemporaryDir product;
+    TForm1 *form = program.start(product.path());
+    seenMessages().clear();
+    answerMessageBox(QMessageBox::Ok);
+    form->findChild<QAction *>(QStringLiteral("About1"))->trigger();
+    QVERIFY(modalAnswersDone());
+    const QString text = seenMessages().value(0);
+    QVERIFY2(text.contains(QStringLiteral("ipcat " IPCAT_VERSION)) &&
+                 text.contains(QDir::toNativeSeparators(BaseDir)),
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestWorkspace)
