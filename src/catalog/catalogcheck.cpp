@@ -227,17 +227,9 @@ private:
         }
     }
 
-    // An annotation file is claimed by the picture it is named after, in
-    // whichever folder: stems such as "А" and "А_Б" both claim "А_Б_Вид.Dat"
-    // by prefix, and the editor finds the file by its picture whatever the
-    // letter case of either.
     void checkAnnotationFiles()
     {
-        QSet<QString> claimed;
-        for (const QString &folder : m_files.pictureFolders()) {
-            for (const QString &picture : m_files.pictures(folder))
-                claimed.insert(annotationStem(picture).toCaseFolded());
-        }
+        const QSet<QString> claimed = m_files.claimedAnnotationStems();
         for (const QString &name : m_files.annotationFiles()) {
             const QString stem = name.chopped(4);
             if (claimed.contains(stem.toCaseFolded()))

@@ -130,3 +130,13 @@ QStringList WorkspaceFiles::annotationFiles()
 {
     return storedNames(dataFolder(), QLatin1StringView(".Dat"));
 }
+
+QSet<QString> WorkspaceFiles::claimedAnnotationStems()
+{
+    QSet<QString> claimed;
+    for (const QString &folder : pictureFolders()) {
+        for (const QString &picture : pictures(folder))
+            claimed.insert(annotationStem(picture).toCaseFolded());
+    }
+    return claimed;
+}

@@ -37,6 +37,11 @@ public:
     QString annotationOf(const QString &pictureName);
     // The names in "DATA" that end with ".Dat" (letter case ignored), in name order.
     QStringList annotationFiles();
+    // The annotation stems of every picture in any folder of "Pic", case-folded:
+    // an annotation file is claimed by the picture it is named after, in
+    // whichever folder, so stems such as "А" and "А_Б" both starting
+    // "А_Б_Вид.Dat" do not make it an orphan of "А".
+    QSet<QString> claimedAnnotationStems();
 
 private:
     const QHash<QString, QString> &spFolder();

@@ -7,7 +7,6 @@
 #include "catalog/textfile.h"
 #include "catalog/treefile.h"
 #include "catalog/workspacefiles.h"
-#include "platform/files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,68 +28,41 @@ QString formatQuantity(double value)
 
 namespace {
 
-// The file of `folder` named `name` without regard to letter case, as a
-// path; empty when there is none.
-QString existingFile(const QString &folder, const QString &name)
+// The assembly's pictures, the general view first, and what is missing about
+// them. An annotation file of the stem's that no picture anywhere claims is
+// one whose picture is gone.
+void collectFigures(CatalogEntry &entry, const QString &stem, WorkspaceFiles &files,
+                    const QSet<QString> &claimed, int &nextFigure)
 {
-    const QString found = findFileNoCase(folder, name);
-    return found.isEmpty() || !QFileInfo(folder + found).isFile() ? QString() : folder + found;
-}
-
-// The assembly's pictures, the general view first, and what is missing about them.
-// The annotation files that belong to some picture of the workspace, case-folded:
-// "А_Б_Общий вид.Dat" starts like a file of assembly "А" but is "А_Б"'s.
-QSet<QString> claimedAnnotations(const QString &workspace)
-{
-    WorkspaceFiles files(workspace);
-    QSet<QString> claimed;
-    for (const QString &folder : files.pictureFolders())
-        for (const QString &picture : files.pictures(folder))
-            claimed.insert((annotationStem(picture) + QStringLiteral(".Dat")).toCaseFolded());
-    return claimed;
-}
-
-void collectFigures(CatalogEntry &entry, const QString &stem, const QString &picDir,
-                    const QString &dataDir, const QSet<QString> &claimed, int &nextFigure)
-{
-    QStringList pictures;
-    if (isFolderStem(stem)) {
-        const QString folder = pictureFolder(picDir, stem);
-        pictures = filesWithPrefix(folder, stem + u'_', QStringLiteral(".Jpg"));
-        const QString general = pictureName(stem, QStringLiteral("Общий вид"));
-        const auto it = std::find_if(pictures.begin(), pictures.end(), [&](const QString &name) {
-            return name.compare(general, Qt::CaseInsensitive) == 0;
-        });
-        if (it != pictures.end())
-            std::rotate(pictures.begin(), it, it + 1);
-        for (QString &name : pictures)
-            name = folder + name;
-    }
-    QStringList annotations = filesWithPrefix(dataDir, stem + u'_', QStringLiteral(".Dat"));
-    for (const QString &path : pictures) {
-        const QString name = QFileInfo(path).fileName();
-        const QString annotation = annotationStem(name) + QStringLiteral(".Dat");
-        annotations.removeIf(
-            [&](const QString &a) { return a.compare(annotation, Qt::CaseInsensitive) == 0; });
-        entry.figures.append(CatalogFigure{nextFigure++, path, pictureTitle(name),
-                                           existingFile(dataDir, annotation)});
+    QStringList pictures = files.pictures(stem);
+    const QString general = pictureName(stem, QStringLiteral("Общий вид"));
+    const auto it = std::find_if(pictures.begin(), pictures.end(), [&](const QString &name) {
+        return name.compare(general, Qt::CaseInsensitive) == 0;
+    });
+    if (it != pictures.end())
+        std::rotate(pictures.begin(), it, it + 1);
+    for (const QString &name : pictures) {
+        const QString annotation = files.annotationOf(name);
+        entry.figures.append(CatalogFigure{
+            nextFigure++, pictureFolder(files.picDir(), stem) + name, pictureTitle(name),
+            annotation.isEmpty() ? QString() : files.dataDir() + annotation});
     }
     if (pictures.isEmpty())
         entry.notes.append(QStringLiteral("Нет изображений сборки."));
-    for (const QString &orphan : annotations)
-        if (!claimed.contains(orphan.toCaseFolded()))
+    for (const QString &name : files.annotationFiles()) {
+        if (name.startsWith(stem + u'_', Qt::CaseInsensitive) &&
+            !claimed.contains(name.chopped(4).toCaseFolded()))
             entry.notes.append(
-                QStringLiteral("Файл позиций \"%1\" есть, а его изображения нет.").arg(orphan));
+                QStringLiteral("Файл позиций \"%1\" есть, а его изображения нет.").arg(name));
+    }
 }
 
 QList<CatalogEntry> collectEntries(const CatalogTree &tree, const QString &workspace,
                                    QString &title)
 {
-    const QString spDir = workspace + QStringLiteral("SP/");
-    const QString picDir = workspace + QStringLiteral("Pic/");
-    const QString dataDir = workspace + QStringLiteral("DATA/");
+    WorkspaceFiles files(workspace);
+    const QSet<QString> claimed = files.claimedAnnotationStems();
     QList<CatalogEntry> entries;
-    const QSet<QString> claimed = claimedAnnotations(workspace);
     std::vector<std::optional<double>> multipliers; // by depth
     int nextFigure = 1;
     forEachPreOrder(tree, [&](const TreeNode &node, int depth) {
@@ -123,8 +95,12 @@ QList<CatalogEntry> collectEntries(const CatalogTree &tree, const QString &works
         entry.title = entry.designation + u' ' + NodeField(node.text, 3);
         if (entry.designation.isEmpty())
             return;
-        const QString specName = QFileInfo(specFilePath(spDir, entry.designation)).fileName();
-        entry.specPath = existingFile(spDir, specName);
+        const QString specName =
+            QFileInfo(specFilePath(files.spDir(), entry.designation)).fileName();
+        const QString stem = browserStem(specName);
+        const QString stored = files.partsListOf(stem);
+        if (!stored.isEmpty())
+            entry.specPath = files.spDir() + stored;
         if (entry.specPath.isEmpty()) {
             entry.notes.append(QStringLiteral("Нет файла спецификации \"%1\".").arg(specName));
         } else {
@@ -137,7 +113,7 @@ QList<CatalogEntry> collectEntries(const CatalogTree &tree, const QString &works
             } catch (const IpcatError &error) {
                 entry.notes.append(error.message());
             }
-            collectFigures(entry, browserStem(specName), picDir, dataDir, claimed, nextFigure);
+            collectFigures(entry, stem, files, claimed, nextFigure);
         }
         entries.append(entry);
     });

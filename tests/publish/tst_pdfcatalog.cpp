@@ -94,12 +94,6 @@ QString run(const QString &program, const QStringList &arguments, int *code = nu
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestPdfCatalog : public QObject
@@ -441,8 +435,8 @@ void TestPdfCatalog::picturesGoInAsTheyAre()
         QVERIFY(writer.write(picture));
     }
     // A camera's picture that asks to be turned, and a file cut short.
-    writeFileAtomically(files[3], withExifOrientation(fileBytes(files[3]), 6));
-    writeFileAtomically(files[4], fileBytes(files[4]).chopped(200));
+    writeFileAtomically(files[3], withExifOrientation(readBytes(files[3]), 6));
+    writeFileAtomically(files[4], readBytes(files[4]).chopped(200));
     const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
     const PdfCatalogResult result = writePdfCatalog(dir.path(), pdf);
     QVERIFY(result.written);
@@ -453,7 +447,7 @@ void TestPdfCatalog::picturesGoInAsTheyAre()
     for (int i = 0; i < kinds.size(); ++i) {
         const QString extracted =
             dir.filePath(QStringLiteral("img-%1.jpg").arg(i, 3, 10, QChar(u'0')));
-        QCOMPARE(fileBytes(extracted) == fileBytes(files[i]), kinds[i].asIs);
+        QCOMPARE(readBytes(extracted) == readBytes(files[i]), kinds[i].asIs);
         // Every picture is there at its own resolution, as the editor opens it.
         const QImage shown = QImageReader(files[i]).read();
         QVERIFY2(list.contains(
@@ -490,7 +484,7 @@ void TestPdfCatalog::cancelLeavesTheOldFile()
             writePdfCatalog(m_dir.path(), target, [&](int, int) { return calls++ < stop; });
         QVERIFY(!result.written);
         QCOMPARE(calls, stop + 1);
-        QCOMPARE(fileBytes(target), QByteArray("old catalogue"));
+        QCOMPARE(readBytes(target), QByteArray("old catalogue"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("old.pdf")});
     }
@@ -522,7 +516,7 @@ void TestPdfCatalog::windowCancelLeavesGen()
     presser.stop();
     QVERIFY(pressed);
     QVERIFY(seenMessages().isEmpty());
-    QCOMPARE(fileBytes(pdf), QByteArray("old catalogue"));
+    QCOMPARE(readBytes(pdf), QByteArray("old catalogue"));
     QCOMPARE(QDir(program.path(QStringLiteral("Gen"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("Каталог.pdf")});
 }
@@ -548,7 +542,7 @@ void TestPdfCatalog::fullDiskSaysSo()
     } catch (const IpcatError &error) {
         message = error.message();
     }
-    const QByteArray old = fileBytes(target);
+    const QByteArray old = readBytes(target);
     const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
     run(QStringLiteral("umount"), {disk});
     QVERIFY2(message.contains(QStringLiteral("Недостаточно места на диске")) &&
@@ -626,7 +620,7 @@ void TestPdfCatalog::toolExitCodes()
     QVERIFY2(said.contains(message), qPrintable(said));
     QCOMPARE(QFileInfo(target).isFile(), code == 0);
     if (code == 0)
-        QVERIFY(fileBytes(target).startsWith("%PDF"));
+        QVERIFY(readBytes(target).startsWith("%PDF"));
 }
 
 void TestPdfCatalog::mainWindowWritesIntoGen()
@@ -639,7 +633,7 @@ void TestPdfCatalog::mainWindowWritesIntoGen()
     form->findChild<QAction *>(QStringLiteral("CatalogPdf1"))->trigger();
     QVERIFY(modalAnswersDone());
     const QString pdf = program.path(QStringLiteral("Gen/Каталог.pdf"));
-    QVERIFY(fileBytes(pdf).startsWith("%PDF"));
+    QVERIFY(readBytes(pdf).startsWith("%PDF"));
     QCOMPARE(seenMessages().size(), 1);
     const QString message = seenMessages().first();
     QVERIFY2(message.contains(QDir::toNativeSeparators(pdf)), qPrintable(message));
@@ -664,7 +658,7 @@ void TestPdfCatalog::damagedFilesCostOnlyThemselves()
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     const PdfCatalogResult result = writePdfCatalog(dir.path(), pdf);
     QVERIFY(result.written);
-    QVERIFY(fileBytes(pdf).startsWith("%PDF"));
+    QVERIFY(readBytes(pdf).startsWith("%PDF"));
     const QString problems = result.problems.join(u'\n');
     for (const QString &path : {spec, marks})
         QVERIFY2(problems.contains(path), qPrintable(problems));
